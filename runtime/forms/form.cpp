@@ -1,0 +1,333 @@
+#include "form.h"
+
+#include <algorithm>
+
+namespace rt {
+
+Form::Form(Environment& env, const FormLayout& layout)
+    : Caption(*this, Aspect::Content, layout.caption),
+      BackColor(*this, Aspect::Style, layout.backColor), env_(env), layout_(layout),
+      scaleMode_(layout.scaleMode), scaleWidth_(fromTwips(layout.clientWidth)),
+      scaleHeight_(fromTwips(layout.clientHeight)) {}
+
+Form::~Form() = default;
+
+void Form::propertyChanged(Aspect aspect) {
+    if (backend_)
+        backend_->formChanged(aspect);
+}
+
+void Form::MsgBox(const std::string& text, MessageStyle style, const std::string& title) {
+    env_.messages.show({text, style, title.empty() ? env_.programName : title});
+}
+
+void Form::End() { throw EndRequest{}; }
+
+void Form::finishEnd() {
+    if (ended_)
+        return;
+    ended_ = true;
+    pending_.clear();
+    for (Timer* t : timers_)
+        env_.scheduler.stop(*t);
+    if (backend_)
+        backend_->closeForm();
+}
+
+void Form::reportError(const std::string& what) { MsgBox(what, MessageStyle::Critical); }
+
+void Form::start() {
+    if (started_ || ended_)
+        return;
+    dispatch([this] {
+        if (Load)
+            Load();
+    });
+    if (ended_)
+        return;
+    started_ = true;
+    for (Timer* t : timers_)
+        if (t->ticking())
+            env_.scheduler.start(*t);
+    auto order = tabOrder();
+    setFocus(order.empty() ? nullptr : order.front());
+}
+
+void Form::resizeClient(Single scaleWidth, Single scaleHeight) {
+    scaleWidth_ = scaleWidth;
+    scaleHeight_ = scaleHeight;
+}
+
+void Form::setBackend(FormBackend* backend) { backend_ = backend; }
+
+void Form::registerControl(Control& control) {
+    control.zpos_ = zorder_.insert(zorder_.end(), &control);
+}
+
+void Form::unregisterControl(Control& control) {
+    if (focused_ == &control)
+        focused_ = nullptr;
+    if (captured_ == &control) {
+        captured_ = nullptr;
+        capture_ = Capture::Lost;
+    }
+    zorder_.erase(control.zpos_);
+    if (backend_)
+        backend_->controlRemoved(control);
+}
+
+void Form::registerTimer(Timer& timer) { timers_.push_back(&timer); }
+
+void Form::unregisterTimer(Timer& timer) {
+    env_.scheduler.stop(timer);
+    std::erase(timers_, &timer);
+    std::erase(pending_, &timer);
+}
+
+void Form::timerChanged(Timer& timer) {
+    if (!started_ || ended_)
+        return;
+    // Restart on any change that leaves it ticking: a new interval counts from now.
+    env_.scheduler.stop(timer);
+    if (timer.ticking())
+        env_.scheduler.start(timer);
+    else
+        std::erase(pending_, &timer);
+}
+
+void Form::timerTick(Timer& timer) {
+    if (ended_ || !timer.ticking())
+        return;
+    if (depth_ > 0) {
+        if (std::find(pending_.begin(), pending_.end(), &timer) == pending_.end())
+            pending_.push_back(&timer);
+        return;
+    }
+    dispatch([&timer] {
+        if (timer.OnTimer)
+            timer.OnTimer();
+    });
+}
+
+void Form::runPendingTicks() {
+    while (!pending_.empty() && !ended_) {
+        Timer* t = pending_.front();
+        pending_.erase(pending_.begin());
+        timerTick(*t);
+    }
+}
+
+void Form::controlChanged(Control& control, Aspect aspect) {
+    if (aspect == Aspect::Visibility || aspect == Aspect::Enabled) {
+        if (focused_ && !(focused_->shown() && focused_->Enabled)) {
+            // The focus moves on to the next control in tab order.
+            Control* was = focused_;
+            auto order = tabOrder();
+            auto next = std::find_if(order.begin(), order.end(),
+                                     [was](Control* c) { return c->TabIndex > was->TabIndex; });
+            setFocus(next != order.end() ? *next : (order.empty() ? nullptr : order.front()));
+        }
+    }
+    if (backend_)
+        backend_->controlChanged(control, aspect);
+}
+
+std::vector<Control*> Form::tabOrder() const {
+    std::vector<Control*> order;
+    for (Control* c : zorder_)
+        if (c->takesFocus() && c->shown() && c->Enabled)
+            order.push_back(c);
+    std::stable_sort(order.begin(), order.end(),
+                     [](Control* a, Control* b) { return a->TabIndex < b->TabIndex; });
+    return order;
+}
+
+void Form::setFocus(Control* control) {
+    if (control && !(control->takesFocus() && control->shown() && control->Enabled))
+        return;
+    if (focused_ == control)
+        return;
+    focused_ = control;
+    if (backend_)
+        backend_->focusChanged(control);
+}
+
+Control* Form::hitTest(Single x, Single y) const {
+    // Native controls lie above drawn pictures, and labels beneath everything; within a
+    // layer, later controls lie above earlier ones.
+    auto layer = [](const Control& c) {
+        return c.isNative() ? 2 : (c.kind() == Kind::Label ? 0 : 1);
+    };
+    Control* best = nullptr;
+    for (auto it = zorder_.rbegin(); it != zorder_.rend(); ++it) {
+        Control& c = **it;
+        if (!c.takesPresses() || !c.Enabled || !c.shown() || !c.bounds().contains(x, y))
+            continue;
+        if (!best || layer(c) > layer(*best))
+            best = &c;
+        if (layer(*best) == 2)
+            break;
+    }
+    return best;
+}
+
+void Form::mousePress(Integer button, Integer shift, Single x, Single y) {
+    if (ended_)
+        return;
+    const bool first = held_ == 0 || capture_ == Capture::None;
+    held_ = static_cast<Integer>(held_ | button);
+    if (first) {
+        captured_ = hitTest(x, y);
+        capture_ = captured_ ? Capture::Control : Capture::Form;
+    }
+    switch (capture_) {
+    case Capture::Form:
+        dispatch([&] {
+            if (MouseDown)
+                MouseDown(button, shift, x, y);
+        });
+        break;
+    case Capture::Control:
+        pressControl(*captured_, button, shift, x, y);
+        break;
+    default:
+        break;
+    }
+}
+
+void Form::mouseMove(Integer buttons, Integer shift, Single x, Single y) {
+    if (ended_)
+        return;
+    if (capture_ == Capture::Control || capture_ == Capture::Lost)
+        return; // the controls here handle no moves
+    if (capture_ == Capture::None && hitTest(x, y))
+        return;
+    dispatch([&] {
+        if (MouseMove)
+            MouseMove(buttons, shift, x, y);
+    });
+}
+
+void Form::mouseRelease(Integer button, Integer shift, Single x, Single y) {
+    if (ended_)
+        return;
+    held_ = static_cast<Integer>(held_ & ~button);
+    Capture target = capture_;
+    Control* control = captured_;
+    if (target == Capture::None) {
+        // A release with no press seen: it goes where a press there would have gone.
+        control = hitTest(x, y);
+        target = control ? Capture::Control : Capture::Form;
+    }
+    if (held_ == 0) {
+        capture_ = Capture::None;
+        captured_ = nullptr;
+    }
+    if (target == Capture::Form) {
+        dispatch([&] {
+            if (MouseUp)
+                MouseUp(button, shift, x, y);
+        });
+    } else if (target == Capture::Control) {
+        releaseControl(*control, button, shift, x, y);
+    }
+}
+
+void Form::pressOnControl(Control& control, Integer button, Integer shift) {
+    if (ended_ || !control.shown() || !control.Enabled)
+        return;
+    const Rect r = control.bounds();
+    if (held_ == 0 || capture_ == Capture::None) {
+        capture_ = Capture::Control;
+        captured_ = &control;
+    }
+    held_ = static_cast<Integer>(held_ | button);
+    pressControl(control, button, shift, toSingle(r.left + r.width / 2),
+                 toSingle(r.top + r.height / 2));
+}
+
+void Form::releaseOnControl(Control& control, Integer button, Integer shift) {
+    const Rect r = control.bounds();
+    mouseRelease(button, shift, toSingle(r.left + r.width / 2), toSingle(r.top + r.height / 2));
+}
+
+void Form::pressControl(Control& control, Integer button, Integer shift, Single x, Single y) {
+    setFocus(&control);
+    if (control.kind() == Kind::Label) {
+        auto& label = static_cast<Label&>(control);
+        const Rect r = label.bounds();
+        dispatch([&] {
+            if (label.MouseDown)
+                label.MouseDown(button, shift, toSingle(x - r.left), toSingle(y - r.top));
+        });
+    }
+}
+
+void Form::releaseControl(Control& control, Integer button, Integer shift, Single x, Single y) {
+    const Rect r = control.bounds();
+    if (control.kind() == Kind::Label) {
+        auto& label = static_cast<Label&>(control);
+        dispatch([&] {
+            if (label.MouseUp)
+                label.MouseUp(button, shift, toSingle(x - r.left), toSingle(y - r.top));
+        });
+    }
+    // A click is a left press and release on the same control.
+    if (button == kLeftButton && r.contains(x, y))
+        clickControl(control);
+}
+
+bool Form::clickControl(Control& control) {
+    if (ended_ || !control.shown() || !control.Enabled)
+        return false;
+    switch (control.kind()) {
+    case Kind::CommandButton: {
+        auto& button = static_cast<CommandButton&>(control);
+        setFocus(&button);
+        dispatch([&button] {
+            if (button.Click)
+                button.Click();
+        });
+        break;
+    }
+    case Kind::Image: {
+        auto& image = static_cast<Image&>(control);
+        ControlArrayBase* array = image.array();
+        const Integer index = image.Index();
+        dispatch([&image, array, index] {
+            if (array) {
+                if (array->Click)
+                    array->Click(index);
+            } else if (image.Click) {
+                image.Click();
+            }
+        });
+        break;
+    }
+    case Kind::OptionButton:
+        return userSelect(static_cast<OptionButton&>(control));
+    default:
+        break;
+    }
+    return true;
+}
+
+void Form::userSetText(TextBox& box, const std::string& text) {
+    if (ended_)
+        return;
+    box.Text = text;
+}
+
+bool Form::userSelect(OptionButton& option) {
+    if (ended_ || !option.shown() || !option.Enabled)
+        return false;
+    setFocus(&option);
+    option.Value = true;
+    dispatch([&option] {
+        if (option.Click)
+            option.Click();
+    });
+    return true;
+}
+
+} // namespace rt

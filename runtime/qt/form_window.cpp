@@ -1,0 +1,417 @@
+#include "form_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rt::qt {
+namespace {
+
+// Past this no screen shows anything; it keeps every pixel value far inside int.
+constexpr double kPixelLimit = 1 << 24;
+
+int clampPixel(double v) {
+    if (std::isnan(v))
+        return 0;
+    return int(std::lround(std::clamp(v, -kPixelLimit, kPixelLimit)));
+}
+
+QString text(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+Integer buttonOf(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton:
+        return kLeftButton;
+    case Qt::RightButton:
+        return kRightButton;
+    case Qt::MiddleButton:
+        return kMiddleButton;
+    default:
+        return 0;
+    }
+}
+
+Integer buttonsOf(Qt::MouseButtons b) {
+    Integer sum = 0;
+    if (b & Qt::LeftButton)
+        sum |= kLeftButton;
+    if (b & Qt::RightButton)
+        sum |= kRightButton;
+    if (b & Qt::MiddleButton)
+        sum |= kMiddleButton;
+    return sum;
+}
+
+Integer shiftOf(Qt::KeyboardModifiers m) {
+    Integer s = 0;
+    if (m & Qt::ShiftModifier)
+        s |= kShiftMask;
+    if (m & Qt::ControlModifier)
+        s |= kCtrlMask;
+    if (m & Qt::AltModifier)
+        s |= kAltMask;
+    return s;
+}
+
+QColor colour(Color c) { return QColor(int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF)); }
+
+} // namespace
+
+// Point sizes are taken at 96 dpi whatever the X server says, so that the texts fit the
+// controls they were laid out for; Qt's device-pixel ratio scales them for HiDPI.
+QFont toQFont(const Font& f) {
+    QFont font(text(f.name));
+    font.setPixelSize(std::max(1, int(std::lround(f.size * 96.0 / 72.0))));
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    return font;
+}
+
+FormWindow::FormWindow(Form& form) : form_(form) {
+    setWindowTitle(text(form.Caption));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    const FormLayout& l = form.layout();
+    const int w = clampPixel(l.clientWidth / kTwipsPerPixel);
+    const int h = clampPixel(l.clientHeight / kTwipsPerPixel);
+    if (l.startUpPosition == 3)
+        resize(w, h);
+    else
+        setGeometry(clampPixel(l.clientLeft / kTwipsPerPixel),
+                    clampPixel(l.clientTop / kTwipsPerPixel), w, h);
+    form.setBackend(this);
+    for (Control* c : form.zOrder())
+        controlAdded(*c);
+    syncTabOrder();
+}
+
+FormWindow::~FormWindow() { form_.setBackend(nullptr); }
+
+QWidget* FormWindow::widgetFor(const Control& control) const {
+    auto it = natives_.find(&control);
+    return it == natives_.end() ? nullptr : it->second;
+}
+
+QRect FormWindow::pixelRect(const Rect& r) const {
+    const double k = form_.unitsPerPixel();
+    const int x = clampPixel(r.left / k), y = clampPixel(r.top / k);
+    const int w = std::max(0, clampPixel(r.width / k)), h = std::max(0, clampPixel(r.height / k));
+    return QRect(x, y, w, h);
+}
+
+QRect FormWindow::drawnRect(const Control& control) const {
+    QRect r = pixelRect(control.bounds());
+    // A line is drawn one pixel wide about its ends.
+    return control.kind() == Kind::Line ? r.adjusted(-1, -1, 2, 2) : r;
+}
+
+QWidget* FormWindow::createNative(Control& control) {
+    QWidget* parentWidget = this;
+    if (&control.parent() != &form_)
+        if (auto* frame = dynamic_cast<Frame*>(&control.parent()))
+            if (QWidget* w = widgetFor(*frame))
+                parentWidget = w;
+    QWidget* widget = nullptr;
+    switch (control.kind()) {
+    case Kind::CommandButton: {
+        auto* button = new QPushButton(parentWidget);
+        connect(button, &QPushButton::clicked, this, [this, &control] {
+            form_.clickControl(control);
+        });
+        widget = button;
+        break;
+    }
+    case Kind::TextBox: {
+        auto* edit = new QLineEdit(parentWidget);
+        connect(edit, &QLineEdit::textEdited, this, [this, &control](const QString& t) {
+            const QByteArray utf8 = t.toUtf8();
+            form_.userSetText(static_cast<TextBox&>(control), std::string(utf8.constData(), utf8.size()));
+        });
+        widget = edit;
+        break;
+    }
+    case Kind::OptionButton: {
+        auto* option = new QRadioButton(parentWidget);
+        option->setAutoExclusive(false); // the form keeps one option per container
+        connect(option, &QRadioButton::clicked, this, [this, &control] {
+            form_.userSelect(static_cast<OptionButton&>(control));
+            syncNative(control, *widgetFor(control));
+        });
+        widget = option;
+        break;
+    }
+    case Kind::Frame:
+        widget = new QGroupBox(parentWidget);
+        break;
+    default:
+        return nullptr;
+    }
+    widget->setObjectName(text(control.name()));
+    natives_[&control] = widget;
+    syncNative(control, *widget);
+    return widget;
+}
+
+void FormWindow::syncNative(Control& control, QWidget& widget) {
+    syncing_ = true;
+    Rect r = control.bounds();
+    r.left -= control.parent().originX();
+    r.top -= control.parent().originY();
+    widget.setGeometry(pixelRect(r));
+    widget.setEnabled(control.Enabled);
+    switch (control.kind()) {
+    case Kind::CommandButton: {
+        auto& c = static_cast<CommandButton&>(control);
+        auto& w = static_cast<QPushButton&>(widget);
+        w.setText(text(c.Caption));
+        w.setFont(toQFont(c.Font));
+        break;
+    }
+    case Kind::TextBox: {
+        auto& c = static_cast<TextBox&>(control);
+        auto& w = static_cast<QLineEdit&>(widget);
+        if (w.text() != text(c.Text))
+            w.setText(text(c.Text));
+        w.setFont(toQFont(c.Font));
+        break;
+    }
+    case Kind::OptionButton: {
+        auto& c = static_cast<OptionButton&>(control);
+        auto& w = static_cast<QRadioButton&>(widget);
+        w.setText(text(c.Caption));
+        w.setFont(toQFont(c.Font));
+        w.setChecked(c.Value);
+        break;
+    }
+    case Kind::Frame: {
+        auto& c = static_cast<Frame&>(control);
+        auto& w = static_cast<QGroupBox&>(widget);
+        w.setTitle(text(c.Caption));
+        w.setFont(toQFont(c.Font));
+        break;
+    }
+    default:
+        break;
+    }
+    widget.setVisible(control.Visible);
+    syncing_ = false;
+}
+
+void FormWindow::syncTabOrder() {
+    QWidget* previous = nullptr;
+    for (Control* c : form_.tabOrder()) {
+        QWidget* w = widgetFor(*c);
+        if (!w)
+            continue;
+        w->setFocusPolicy(Qt::StrongFocus);
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+void FormWindow::controlAdded(Control& control) {
+    if (control.isNative()) {
+        createNative(control);
+        return;
+    }
+    const QRect r = drawnRect(control);
+    painted_[&control] = r;
+    if (control.shown())
+        damage(r);
+}
+
+void FormWindow::controlRemoved(Control& control) {
+    if (auto it = natives_.find(&control); it != natives_.end()) {
+        delete it->second;
+        natives_.erase(it);
+        return;
+    }
+    if (auto it = painted_.find(&control); it != painted_.end()) {
+        damage(it->second);
+        painted_.erase(it);
+    }
+}
+
+void FormWindow::controlChanged(Control& control, Aspect aspect) {
+    if (QWidget* w = widgetFor(control)) {
+        syncNative(control, *w);
+        return;
+    }
+    auto it = painted_.find(&control);
+    if (it == painted_.end())
+        return; // not announced yet: still being built
+    const QRect now = drawnRect(control);
+    if (aspect == Aspect::Geometry || now != it->second) {
+        damage(it->second);
+        it->second = now;
+    }
+    damage(now);
+}
+
+void FormWindow::formChanged(Aspect aspect) {
+    if (aspect == Aspect::Content)
+        setWindowTitle(text(form_.Caption));
+    update();
+}
+
+void FormWindow::focusChanged(Control* control) {
+    if (!control)
+        return;
+    if (QWidget* w = widgetFor(*control))
+        w->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
+}
+
+void FormWindow::closeForm() {
+    close();
+    QCoreApplication::quit();
+}
+
+void FormWindow::damage(const QRect& rect) {
+    if (rect.isEmpty() || !rect.intersects(this->rect()))
+        return;
+    damage_.push_back(rect);
+    if (!flushQueued_) {
+        flushQueued_ = true;
+        // The window repaints once the running handler has returned.
+        QTimer::singleShot(0, this, [this] { flushDamage(); });
+    }
+}
+
+void FormWindow::flushDamage() {
+    flushQueued_ = false;
+    if (damage_.size() > 64) {
+        // Many small rectangles cost more to track than their union does to paint.
+        QRect all;
+        for (const QRect& r : damage_)
+            all |= r;
+        update(all);
+    } else {
+        for (const QRect& r : damage_)
+            update(r);
+    }
+    damage_.clear();
+}
+
+const QImage& FormWindow::imageFor(const Picture& picture) {
+    auto it = images_.find(picture.data());
+    if (it == images_.end()) {
+        const PictureData& d = *picture.data();
+        QImage image(d.width, d.height, QImage::Format_ARGB32);
+        for (int y = 0; y < d.height; ++y)
+            std::copy_n(d.argb.data() + std::size_t(y) * d.width, d.width,
+                        reinterpret_cast<QRgb*>(image.scanLine(y)));
+        it = images_.insert(picture.data(), image);
+    }
+    return *it;
+}
+
+void FormWindow::paintControl(QPainter& p, const Control& control) {
+    const QRect r = pixelRect(control.bounds());
+    switch (control.kind()) {
+    case Kind::Label: {
+        auto& c = static_cast<const Label&>(control);
+        p.setFont(toQFont(c.Font));
+        p.setPen(Qt::black);
+        const int align = c.Alignment == 1 ? Qt::AlignRight : c.Alignment == 2 ? Qt::AlignHCenter
+                                                                               : Qt::AlignLeft;
+        p.drawText(r, align | Qt::AlignTop | Qt::TextWordWrap, text(c.Caption));
+        if (c.BorderStyle == 1)
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+        break;
+    }
+    case Kind::Image:
+    case Kind::PictureBox: {
+        const Picture& pic = control.kind() == Kind::Image
+                                 ? static_cast<const Image&>(control).Picture.get()
+                                 : static_cast<const PictureBox&>(control).Picture.get();
+        if (control.kind() == Kind::PictureBox &&
+            static_cast<const PictureBox&>(control).BorderStyle == 1) {
+            p.setPen(Qt::black);
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+        }
+        if (!pic.empty())
+            p.drawImage(QRect(r.topLeft(), QSize(pic.width(), pic.height())), imageFor(pic));
+        break;
+    }
+    case Kind::Line: {
+        auto& c = static_cast<const Line&>(control);
+        const double k = form_.unitsPerPixel();
+        p.setPen(QPen(colour(c.BorderColor), 1));
+        p.drawLine(clampPixel(c.X1 / k), clampPixel(c.Y1 / k), clampPixel(c.X2 / k),
+                   clampPixel(c.Y2 / k));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void FormWindow::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    p.fillRect(event->rect(), colour(form_.BackColor));
+    // Pictures scale by whole pixels on HiDPI screens.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const QRect clip = event->rect();
+    // Labels lie beneath the other drawn controls.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Control* c : form_.zOrder()) {
+            if (c->isNative() || (c->kind() == Kind::Label) != (pass == 0) || !c->shown())
+                continue;
+            auto it = painted_.find(c);
+            if (it == painted_.end() || !it->second.intersects(clip))
+                continue;
+            paintControl(p, *c);
+        }
+    }
+}
+
+void FormWindow::mousePressEvent(QMouseEvent* e) {
+    const double k = form_.unitsPerPixel();
+    form_.mousePress(buttonOf(e->button()), shiftOf(e->modifiers()),
+                     toSingle(e->position().x() * k), toSingle(e->position().y() * k));
+}
+
+void FormWindow::mouseMoveEvent(QMouseEvent* e) {
+    const double k = form_.unitsPerPixel();
+    form_.mouseMove(buttonsOf(e->buttons()), shiftOf(e->modifiers()),
+                    toSingle(e->position().x() * k), toSingle(e->position().y() * k));
+}
+
+void FormWindow::mouseReleaseEvent(QMouseEvent* e) {
+    const double k = form_.unitsPerPixel();
+    form_.mouseRelease(buttonOf(e->button()), shiftOf(e->modifiers()),
+                       toSingle(e->position().x() * k), toSingle(e->position().y() * k));
+}
+
+void FormWindow::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    const double k = form_.unitsPerPixel();
+    form_.resizeClient(toSingle(width() * k), toSingle(height() * k));
+}
+
+void FormWindow::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    focusChanged(form_.focused());
+}
+
+void FormWindow::closeEvent(QCloseEvent* e) {
+    QWidget::closeEvent(e);
+    QCoreApplication::quit();
+}
+
+} // namespace rt::qt

@@ -1,0 +1,63 @@
+#pragma once
+// Puts a Form on a real screen with Qt Widgets: the client area is one widget that paints
+// the drawn controls (labels, images, lines, picture boxes) in z-order and hit-tests them
+// through the form; buttons, text boxes, option buttons and frames are native widgets.
+#include "forms/form.h"
+
+#include <QHash>
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+
+#include <unordered_map>
+#include <vector>
+
+namespace rt::qt {
+
+class FormWindow final : public QWidget, public FormBackend {
+public:
+    explicit FormWindow(Form& form);
+    ~FormWindow() override;
+
+    Form& form() const { return form_; }
+    // The widget realising a native control, or nullptr.
+    QWidget* widgetFor(const Control& control) const;
+    // Where a control lies on this widget, in logical pixels, clamped to what a screen shows.
+    QRect pixelRect(const Rect& scaleRect) const;
+
+    void controlAdded(Control& control) override;
+    void controlRemoved(Control& control) override;
+    void controlChanged(Control& control, Aspect aspect) override;
+    void formChanged(Aspect aspect) override;
+    void focusChanged(Control* control) override;
+    void closeForm() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* createNative(Control& control);
+    void syncNative(Control& control, QWidget& widget);
+    void syncTabOrder();
+    void damage(const QRect& rect);
+    void flushDamage();
+    QRect drawnRect(const Control& control) const;
+    const QImage& imageFor(const Picture& picture);
+    void paintControl(QPainter& painter, const Control& control);
+
+    Form& form_;
+    std::unordered_map<const Control*, QWidget*> natives_;
+    std::unordered_map<const Control*, QRect> painted_;
+    QHash<const PictureData*, QImage> images_;
+    std::vector<QRect> damage_;
+    bool flushQueued_ = false;
+    bool syncing_ = false;
+};
+
+} // namespace rt::qt

@@ -1,0 +1,68 @@
+#pragma once
+// The real outside world for a form: Qt timers, modal message boxes, the system clock and
+// the user's locale; and runProgram, which is all a program's main() needs.
+#include "form_window.h"
+
+#include <QApplication>
+#include <QLocale>
+
+#include <memory>
+#include <unordered_map>
+
+class QTimer;
+
+namespace rt::qt {
+
+class QtScheduler final : public Scheduler {
+public:
+    ~QtScheduler() override;
+    void start(Timer& timer) override;
+    void stop(Timer& timer) override;
+
+private:
+    std::unordered_map<Timer*, QTimer*> timers_;
+};
+
+class QtPresenter final : public MessagePresenter {
+public:
+    void show(const MessageBoxRequest& request) override;
+};
+
+class SystemClock final : public Clock {
+public:
+    DateValue now() const override;
+};
+
+// The number, time and date conventions of a Qt locale: the time with seconds and without a
+// time zone, the short date with a four-digit year.
+Locale localeFrom(const QLocale& locale);
+
+// Font substitutes for the faces the layouts name, and the program's name.
+void initialiseApplication(const char* programName);
+
+class QtRuntime {
+public:
+    explicit QtRuntime(const char* programName);
+    Environment& env() { return env_; }
+
+private:
+    QtScheduler scheduler_;
+    QtPresenter presenter_;
+    SystemClock clock_;
+    Environment env_;
+};
+
+template <class FormType> int runProgram(int argc, char** argv, const char* programName) {
+    QApplication app(argc, argv);
+    initialiseApplication(programName);
+    QtRuntime runtime(programName);
+    FormType form(runtime.env());
+    FormWindow window(form);
+    form.start();
+    if (form.ended())
+        return 0;
+    window.show();
+    return app.exec();
+}
+
+} // namespace rt::qt

@@ -1,0 +1,94 @@
+#pragma once
+// Runs a form with no screen: a manual clock that fires due ticks in order when advanced,
+// message boxes recorded and answered at once, a fixed time of day and a fixed locale.
+// Tests speak in user events: press(300, 200), click(form.Command1), advance(50ms).
+#include "forms/form.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rt::testing {
+
+using namespace std::chrono_literals;
+
+class ManualScheduler final : public Scheduler {
+public:
+    void start(Timer& timer) override;
+    void stop(Timer& timer) override;
+
+    // Moves time on, firing every tick that falls due, earliest first (timers started
+    // earlier first among ticks due at the same moment).
+    void advance(std::chrono::milliseconds by);
+    std::int64_t now() const { return now_; }
+    bool isRunning(const Timer& timer) const;
+
+private:
+    struct Entry {
+        Timer* timer;
+        std::int64_t due;
+        std::uint64_t order;
+    };
+    std::vector<Entry> entries_;
+    std::int64_t now_ = 0;
+    std::uint64_t order_ = 0;
+};
+
+class RecordingPresenter final : public MessagePresenter {
+public:
+    void show(const MessageBoxRequest& request) override { shown.push_back(request); }
+    std::vector<MessageBoxRequest> shown;
+};
+
+class FixedClock final : public Clock {
+public:
+    DateValue now() const override { return value; }
+    DateValue value = 46378.0 + 9.0 / 24 + 5.0 / 1440 + 7.0 / 86400; // 22.12.2026 9:05:07
+};
+
+class Driver {
+public:
+    explicit Driver(std::string programName, Locale locale = Locale::c());
+    Driver(const Driver&) = delete;
+
+    Environment& env() { return env_; }
+
+    // Shows the form: Load, then the timers of the layout start.
+    void start(Form& form);
+    Form& form() const { return *form_; }
+
+    // The mouse, in the form's scale units. move() passes the buttons held.
+    void press(Single x, Single y, Integer button = kLeftButton, Integer shift = 0);
+    void move(Single x, Single y, Integer shift = 0);
+    void release(Single x, Single y, Integer button = kLeftButton, Integer shift = 0);
+    // Press and release with the left button at one point.
+    void clickAt(Single x, Single y);
+    // The user clicks on a control (at its centre, whatever lies above it); false when it
+    // takes no click now (hidden, disabled, ended).
+    bool click(Control& control);
+    // A press and a release on a control with a button, as on a label.
+    void pressOn(Control& control, Integer button = kLeftButton);
+    void releaseOn(Control& control, Integer button = kLeftButton);
+    void type(TextBox& box, const std::string& text);
+    bool select(OptionButton& option);
+    void resize(Single scaleWidth, Single scaleHeight);
+    void advance(std::chrono::milliseconds by) { scheduler_.advance(by); }
+
+    const std::vector<MessageBoxRequest>& messages() const { return presenter_.shown; }
+    void clearMessages() { presenter_.shown.clear(); }
+    bool timerRunning(const Timer& timer) const { return scheduler_.isRunning(timer); }
+    ManualScheduler& scheduler() { return scheduler_; }
+    FixedClock& clock() { return clock_; }
+    Integer buttonsHeld() const { return held_; }
+
+private:
+    ManualScheduler scheduler_;
+    RecordingPresenter presenter_;
+    FixedClock clock_;
+    Environment env_;
+    Form* form_ = nullptr;
+    Integer held_ = 0;
+};
+
+} // namespace rt::testing
