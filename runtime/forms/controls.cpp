@@ -12,7 +12,9 @@ int nextDeclarationOrder() {
     return 100000 + order++;
 }
 
-Picture loadPicture(const char* const* xpm) { return xpm ? Picture::fromXpm(xpm) : Picture{}; }
+Picture loadPicture(const char* const* xpm) {
+    return xpm ? Picture::fromXpm(xpm) : Picture{};
+}
 
 } // namespace
 
@@ -33,18 +35,22 @@ Control::~Control() {
     parent_.children_.erase(childPos_);
 }
 
-Form& Control::form() const { return parent_.form(); }
+Form& Control::form() const {
+    return parent_.form();
+}
 
-bool Control::shown() const { return Visible && parent_.shown(); }
+bool Control::shown() const {
+    return Visible && parent_.shown();
+}
 
 bool Control::isNative() const {
-    return kind_ == Kind::CommandButton || kind_ == Kind::TextBox ||
-           kind_ == Kind::OptionButton || kind_ == Kind::Frame;
+    return kind_ == Kind::CommandButton || kind_ == Kind::TextBox || kind_ == Kind::OptionButton ||
+           kind_ == Kind::Frame;
 }
 
 bool Control::takesFocus() const {
-    return kind_ == Kind::CommandButton || kind_ == Kind::TextBox ||
-           kind_ == Kind::OptionButton || kind_ == Kind::PictureBox;
+    return kind_ == Kind::CommandButton || kind_ == Kind::TextBox || kind_ == Kind::OptionButton ||
+           kind_ == Kind::PictureBox;
 }
 
 Rect Control::bounds() const {
@@ -52,7 +58,9 @@ Rect Control::bounds() const {
             double(Width.get()), double(Height.get())};
 }
 
-void Control::propertyChanged(Aspect aspect) { form().controlChanged(*this, aspect); }
+void Control::propertyChanged(Aspect aspect) {
+    form().controlChanged(*this, aspect);
+}
 
 void Control::copyTemplate(const Control& zero) {
     Left = zero.Left.get();
@@ -151,8 +159,12 @@ Frame::Frame(Container& parent, std::string name, const Layout& layout)
     : Control(parent, Kind::Frame, std::move(name), layout),
       Caption(*this, Aspect::Content, layout.caption), Font(*this, Aspect::Style, layout.font) {}
 
-double Frame::originX() const { return parent().originX() + double(Left.get()); }
-double Frame::originY() const { return parent().originY() + double(Top.get()); }
+double Frame::originX() const {
+    return parent().originX() + double(Left.get());
+}
+double Frame::originY() const {
+    return parent().originY() + double(Top.get());
+}
 
 void Frame::propertyChanged(Aspect aspect) {
     Control::propertyChanged(aspect);

@@ -52,11 +52,11 @@ struct Layout {
     std::string caption; // Caption; for a TextBox its Text
     Font font{};
     bool visible = true;
-    int tabIndex = -1; // -1: after the others, in the order of declaration
-    int alignment = 0; // Label: 0 left, 1 right, 2 centre
+    int tabIndex = -1;    // -1: after the others, in the order of declaration
+    int alignment = 0;    // Label: 0 left, 1 right, 2 centre
     int borderStyle = -1; // -1: the kind's default (Label 0, PictureBox 1)
     bool autoSize = false;
-    bool value = false; // OptionButton
+    bool value = false;                   // OptionButton
     const char* const* picture = nullptr; // an XPM asset
 };
 

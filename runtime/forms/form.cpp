@@ -21,7 +21,9 @@ void Form::MsgBox(const std::string& text, MessageStyle style, const std::string
     env_.messages.show({text, style, title.empty() ? env_.programName : title});
 }
 
-void Form::End() { throw EndRequest{}; }
+void Form::End() {
+    throw EndRequest{};
+}
 
 void Form::finishEnd() {
     if (ended_)
@@ -34,7 +36,9 @@ void Form::finishEnd() {
         backend_->closeForm();
 }
 
-void Form::reportError(const std::string& what) { MsgBox(what, MessageStyle::Critical); }
+void Form::reportError(const std::string& what) {
+    MsgBox(what, MessageStyle::Critical);
+}
 
 void Form::start() {
     if (started_ || ended_)
@@ -58,7 +62,9 @@ void Form::resizeClient(Single scaleWidth, Single scaleHeight) {
     scaleHeight_ = scaleHeight;
 }
 
-void Form::setBackend(FormBackend* backend) { backend_ = backend; }
+void Form::setBackend(FormBackend* backend) {
+    backend_ = backend;
+}
 
 void Form::registerControl(Control& control) {
     control.zpos_ = zorder_.insert(zorder_.end(), &control);
@@ -76,7 +82,9 @@ void Form::unregisterControl(Control& control) {
         backend_->controlRemoved(control);
 }
 
-void Form::registerTimer(Timer& timer) { timers_.push_back(&timer); }
+void Form::registerTimer(Timer& timer) {
+    timers_.push_back(&timer);
+}
 
 void Form::unregisterTimer(Timer& timer) {
     env_.scheduler.stop(timer);

@@ -10,12 +10,16 @@ Timer::Timer(Form& form, std::string name, Settings settings)
     form_.registerTimer(*this);
 }
 
-Timer::~Timer() { form_.unregisterTimer(*this); }
+Timer::~Timer() {
+    form_.unregisterTimer(*this);
+}
 
 bool Timer::ticking() const {
     return Enabled && Interval > 0 && form_.started() && !form_.ended();
 }
 
-void Timer::propertyChanged(Aspect) { form_.timerChanged(*this); }
+void Timer::propertyChanged(Aspect) {
+    form_.timerChanged(*this);
+}
 
 } // namespace rt

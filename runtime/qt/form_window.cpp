@@ -26,7 +26,9 @@ int clampPixel(double v) {
     return int(std::lround(std::clamp(v, -kPixelLimit, kPixelLimit)));
 }
 
-QString text(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString text(const std::string& s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
 Integer buttonOf(Qt::MouseButton b) {
     switch (b) {
@@ -63,7 +65,9 @@ Integer shiftOf(Qt::KeyboardModifiers m) {
     return s;
 }
 
-QColor colour(Color c) { return QColor(int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF)); }
+QColor colour(Color c) {
+    return QColor(int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF));
+}
 
 } // namespace
 
@@ -97,7 +101,9 @@ FormWindow::FormWindow(Form& form) : form_(form) {
     syncTabOrder();
 }
 
-FormWindow::~FormWindow() { form_.setBackend(nullptr); }
+FormWindow::~FormWindow() {
+    form_.setBackend(nullptr);
+}
 
 QWidget* FormWindow::widgetFor(const Control& control) const {
     auto it = natives_.find(&control);
@@ -127,9 +133,8 @@ QWidget* FormWindow::createNative(Control& control) {
     switch (control.kind()) {
     case Kind::CommandButton: {
         auto* button = new QPushButton(parentWidget);
-        connect(button, &QPushButton::clicked, this, [this, &control] {
-            form_.clickControl(control);
-        });
+        connect(button, &QPushButton::clicked, this,
+                [this, &control] { form_.clickControl(control); });
         widget = button;
         break;
     }
@@ -137,7 +142,8 @@ QWidget* FormWindow::createNative(Control& control) {
         auto* edit = new QLineEdit(parentWidget);
         connect(edit, &QLineEdit::textEdited, this, [this, &control](const QString& t) {
             const QByteArray utf8 = t.toUtf8();
-            form_.userSetText(static_cast<TextBox&>(control), std::string(utf8.constData(), utf8.size()));
+            form_.userSetText(static_cast<TextBox&>(control),
+                              std::string(utf8.constData(), utf8.size()));
         });
         widget = edit;
         break;
@@ -327,8 +333,9 @@ void FormWindow::paintControl(QPainter& p, const Control& control) {
         auto& c = static_cast<const Label&>(control);
         p.setFont(toQFont(c.Font));
         p.setPen(Qt::black);
-        const int align = c.Alignment == 1 ? Qt::AlignRight : c.Alignment == 2 ? Qt::AlignHCenter
-                                                                               : Qt::AlignLeft;
+        const int align = c.Alignment == 1   ? Qt::AlignRight
+                          : c.Alignment == 2 ? Qt::AlignHCenter
+                                             : Qt::AlignLeft;
         p.drawText(r, align | Qt::AlignTop | Qt::TextWordWrap, text(c.Caption));
         if (c.BorderStyle == 1)
             p.drawRect(r.adjusted(0, 0, -1, -1));

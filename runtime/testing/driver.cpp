@@ -50,7 +50,9 @@ void Driver::press(Single x, Single y, Integer button, Integer shift) {
     form_->mousePress(button, shift, x, y);
 }
 
-void Driver::move(Single x, Single y, Integer shift) { form_->mouseMove(held_, shift, x, y); }
+void Driver::move(Single x, Single y, Integer shift) {
+    form_->mouseMove(held_, shift, x, y);
+}
 
 void Driver::release(Single x, Single y, Integer button, Integer shift) {
     held_ = static_cast<Integer>(held_ & ~button);
@@ -62,7 +64,9 @@ void Driver::clickAt(Single x, Single y) {
     release(x, y);
 }
 
-bool Driver::click(Control& control) { return form_->clickControl(control); }
+bool Driver::click(Control& control) {
+    return form_->clickControl(control);
+}
 
 void Driver::pressOn(Control& control, Integer button) {
     held_ = static_cast<Integer>(held_ | button);
@@ -74,9 +78,13 @@ void Driver::releaseOn(Control& control, Integer button) {
     form_->releaseOnControl(control, button, 0);
 }
 
-void Driver::type(TextBox& box, const std::string& text) { form_->userSetText(box, text); }
+void Driver::type(TextBox& box, const std::string& text) {
+    form_->userSetText(box, text);
+}
 
-bool Driver::select(OptionButton& option) { return form_->userSelect(option); }
+bool Driver::select(OptionButton& option) {
+    return form_->userSelect(option);
+}
 
 void Driver::resize(Single scaleWidth, Single scaleHeight) {
     form_->resizeClient(scaleWidth, scaleHeight);

@@ -1,0 +1,158 @@
+// The Qt layer on the offscreen platform: drawn controls in z-order, native widgets where
+// the layout puts them, real mouse events routed through the form, extreme geometry clamped.
+#include "qt/form_window.h"
+#include "qt/qt_runtime.h"
+#include "testing/driver.h"
+#include "testing/qt_app.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace rt::qt {
+namespace {
+
+const char* const kRed[] = {"4 2 1 1", "r c #FF0000", "rrrr", "rrrr"};
+const char* const kBlue[] = {"4 2 1 1", "b c #0000FF", "bbbb", "bbbb"};
+
+class PaintForm final : public Form {
+public:
+    explicit PaintForm(Environment& env)
+        : Form(env, {.caption = "Malba",
+                     .clientWidth = 3000,
+                     .clientHeight = 1500,
+                     .backColor = kWhite}) {}
+    Image imRed{*this, "imRed", {.left = 150, .top = 150, .picture = kRed}};
+    Image imBlue{*this, "imBlue", {.left = 180, .top = 150, .picture = kBlue}}; // above imRed
+    Line lnRule{*this, "lnRule", {.x1 = 0, .y1 = 1200, .x2 = 3000, .y2 = 1200}};
+    CommandButton cbGo{
+        *this, "cbGo", {.left = 1500, .top = 150, .width = 1200, .height = 450, .caption = "Jdi"}};
+    TextBox tbText{*this, "tbText", {.left = 1500, .top = 750, .width = 1200, .height = 375}};
+    Frame fm{*this, "fm", {.left = 0, .top = 450, .width = 1200, .height = 700, .caption = "F"}};
+    OptionButton obA{
+        fm,
+        "obA",
+        {.left = 75, .top = 250, .width = 1000, .height = 300, .caption = "A", .value = true}};
+    ControlArray<Image> imMany{
+        *this, "imMany", {.left = 0, .top = 0, .visible = false, .picture = kRed}};
+};
+
+struct WithApplication {
+    WithApplication() { rt::testing::testApplication(); }
+};
+
+struct FormWindowTest : ::testing::Test, WithApplication {
+    rt::testing::Driver d{"malba"};
+    PaintForm f{d.env()};
+    FormWindow w{f};
+    QImage shot() {
+        QCoreApplication::processEvents();
+        return w.grab().toImage();
+    }
+};
+
+QRgb at(const QImage& img, int x, int y) {
+    return img.pixel(x, y) & 0xFFFFFF;
+}
+
+TEST_F(FormWindowTest, DrawsPicturesInZOrderAndNativeWidgetsWhereLaidOut) {
+    d.start(f);
+    w.show();
+    const QImage img = shot();
+    EXPECT_EQ(img.size(), QSize(200, 100));
+    EXPECT_EQ(at(img, 10, 10), 0xFF0000u);
+    EXPECT_EQ(at(img, 12, 10), 0x0000FFu); // imBlue, later, lies above imRed
+    EXPECT_EQ(at(img, 50, 2), 0xFFFFFFu);
+    EXPECT_EQ(at(img, 150, 80), 0x000000u); // the line
+    auto* button = qobject_cast<QPushButton*>(w.widgetFor(f.cbGo));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->geometry(), QRect(100, 10, 80, 30));
+    EXPECT_EQ(button->text(), "Jdi");
+    auto* option = qobject_cast<QRadioButton*>(w.widgetFor(f.obA));
+    ASSERT_TRUE(option);
+    EXPECT_EQ(option->geometry(), QRect(5, 17, 67, 20)); // inside its frame
+    EXPECT_TRUE(option->isChecked());
+}
+
+TEST_F(FormWindowTest, NativeWidgetsFollowTheFormAndTheUser) {
+    int clicks = 0;
+    f.cbGo.Click = [&] {
+        ++clicks;
+        f.cbGo.Caption = "Znovu";
+    };
+    d.start(f);
+    w.show();
+    auto* button = qobject_cast<QPushButton*>(w.widgetFor(f.cbGo));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(button->text(), "Znovu");
+    auto* edit = qobject_cast<QLineEdit*>(w.widgetFor(f.tbText));
+    edit->setFocus();
+    QTest::keyClicks(edit, "12,5");
+    EXPECT_EQ(f.tbText.Text.get(), "12,5");
+    f.tbText.Text = "";
+    EXPECT_EQ(edit->text(), "");
+    f.fm.Visible = false;
+    EXPECT_FALSE(w.widgetFor(f.obA)->isVisibleTo(&w));
+}
+
+TEST_F(FormWindowTest, MouseOnTheSurfaceIsRoutedThroughTheForm) {
+    std::vector<std::string> log;
+    f.imBlue.Click = [&] { log.push_back("blue"); };
+    f.MouseDown = [&](Integer b, Integer, Single x, Single y) {
+        log.push_back("down " + std::to_string(b) + " " + std::to_string(int(x)) + " " +
+                      std::to_string(int(y)));
+    };
+    d.start(f);
+    w.show();
+    QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(13, 11));
+    QTest::mousePress(&w, Qt::RightButton, {}, QPoint(150, 90));
+    QTest::mouseRelease(&w, Qt::RightButton, {}, QPoint(150, 90));
+    EXPECT_EQ(log, (std::vector<std::string>{"blue", "down 2 2250 1350"}));
+}
+
+TEST_F(FormWindowTest, ExtremeGeometryIsClampedAndStillPaints) {
+    d.start(f);
+    w.show();
+    for (Single v : {1e9f, -1e9f, 3.4e38f, -std::numeric_limits<Single>::infinity(),
+                     std::numeric_limits<Single>::quiet_NaN()}) {
+        f.imRed.Left = v;
+        f.imRed.Top = v;
+        f.lnRule.X2 = v;
+        f.cbGo.Width = v;
+        const QImage img = shot();
+        EXPECT_EQ(at(img, 12, 10), 0x0000FFu) << v;
+        const QRect r = w.pixelRect(f.imRed.bounds());
+        EXPECT_LE(std::abs(r.x()), 1 << 24);
+    }
+}
+
+TEST_F(FormWindowTest, LoadedArrayElementsAppearAndUnloadedOnesGo) {
+    d.start(f);
+    w.show();
+    f.imMany.load(1);
+    f.imMany[1].Left = 900;
+    f.imMany[1].Top = 1350;
+    f.imMany[1].Visible = true;
+    EXPECT_EQ(at(shot(), 61, 91), 0xFF0000u);
+    f.imMany.unload(1);
+    EXPECT_EQ(at(shot(), 61, 91), 0xFFFFFFu);
+}
+
+TEST(LocaleFrom, TakesTimeWithSecondsWithoutZoneAndAFourDigitYear) {
+    const Locale cs = localeFrom(QLocale(QLocale::Czech, QLocale::Czechia));
+    EXPECT_EQ(cs.decimalSeparator, ',');
+    EXPECT_EQ(cs.timePattern, "H:mm:ss");
+    EXPECT_EQ(cs.shortDatePattern, "dd.MM.yyyy");
+    const Locale us = localeFrom(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(us.decimalSeparator, '.');
+    EXPECT_EQ(us.timePattern, "h:mm:ss AP");
+    EXPECT_EQ(us.shortDatePattern, "M/d/yyyy");
+}
+
+} // namespace
+} // namespace rt::qt

@@ -1,0 +1,76 @@
+#pragma once
+// Runs a real program in a real X server that the test starts itself (Xvfb), drives it
+// with real pointer and key events (XTEST, through xdotool) and reads its window back as a
+// screenshot. Waiting is for a condition (a window, a change on screen), bounded in time.
+#include <QImage>
+#include <QRect>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace rt::testing {
+
+class XvfbSession {
+public:
+    // Starts Xvfb and connects this process's Qt to it. Returns nothing, with the reason in
+    // whyNot, where no X server can be started here.
+    static std::optional<XvfbSession> start(std::string& whyNot, int width = 1280,
+                                            int height = 1024);
+    XvfbSession(XvfbSession&& other) noexcept;
+    XvfbSession& operator=(XvfbSession&&) = delete;
+    ~XvfbSession();
+
+    const std::string& display() const { return display_; }
+
+    // Starts a program on this display; its window is looked up by process id.
+    bool launch(const std::string& binary, const std::vector<std::string>& env = {});
+    bool programRunning();
+    // Waits until the program's window is mapped; its client area on the screen.
+    std::optional<QRect>
+    waitForWindow(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    QRect windowRect() const { return window_; }
+
+    // The program's client area as it is on the screen now.
+    QImage grab();
+    // Grabs until pred holds or the time is up; the last grab either way.
+    template <class Pred> QImage grabUntil(Pred pred, std::chrono::milliseconds timeout);
+
+    // Real pointer events at client-area pixel coordinates.
+    void moveTo(int x, int y);
+    void press(int button = 1);
+    void release(int button = 1);
+    void click(int x, int y, int button = 1);
+    void type(const std::string& text);
+    void key(const std::string& keysym);
+
+private:
+    XvfbSession() = default;
+    bool run(const std::vector<std::string>& args, std::string* out = nullptr);
+    bool waitUntil(std::chrono::milliseconds timeout, const std::function<bool()>& done);
+
+    std::string display_;
+    pid_t server_ = -1;
+    pid_t program_ = -1;
+    std::string windowId_;
+    QRect window_;
+};
+
+template <class Pred> QImage XvfbSession::grabUntil(Pred pred, std::chrono::milliseconds timeout) {
+    QImage last;
+    waitUntil(timeout, [&] {
+        last = grab();
+        return pred(last);
+    });
+    return last;
+}
+
+// Counts the pixels of one colour in an image (or a part of it).
+int countPixels(const QImage& image, QRgb colour, QRect area = {});
+// The bounding box of the pixels of one colour; empty when there are none.
+QRect boundsOf(const QImage& image, QRgb colour);
+
+} // namespace rt::testing
