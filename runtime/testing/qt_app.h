@@ -6,14 +6,17 @@
 
 namespace rt::testing {
 
+// Never destroyed: Qt's own statics may be gone by the time a static QApplication would be.
 inline QApplication& testApplication() {
     static int argc = 1;
     static char name[] = "test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    static const bool initialised = (rt::qt::initialiseApplication("test"), true);
-    (void)initialised;
-    return app;
+    static QApplication* app = [] {
+        auto* a = new QApplication(argc, argv);
+        rt::qt::initialiseApplication("test");
+        return a;
+    }();
+    return *app;
 }
 
 } // namespace rt::testing

@@ -1,0 +1,17 @@
+#include "locale.h"
+
+namespace rt {
+
+Locale Locale::c() {
+    return Locale{'.', "HH:mm:ss", "yyyy-MM-dd"};
+}
+
+Locale Locale::english() {
+    return Locale{'.', "h:mm:ss AP", "M/d/yyyy"};
+}
+
+Locale Locale::czech() {
+    return Locale{',', "H:mm:ss", "d.M.yyyy"};
+}
+
+} // namespace rt
