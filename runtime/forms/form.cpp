@@ -134,6 +134,9 @@ void Form::controlChanged(Control& control, Aspect aspect) {
             auto next = std::find_if(order.begin(), order.end(),
                                      [was](Control* c) { return c->TabIndex > was->TabIndex; });
             setFocus(next != order.end() ? *next : (order.empty() ? nullptr : order.front()));
+        } else if (!focused_ && started_ && control.takesFocus() && control.shown()) {
+            // Nothing had the focus (all was hidden): the control now shown takes it.
+            setFocus(&control);
         }
     }
     if (backend_)

@@ -129,6 +129,13 @@ TEST_F(FormTest, FocusStartsFirstInTabOrderAndMovesOnWhenHidden) {
     EXPECT_EQ(f.focused(), &f.tbText);
     f.tbText.Visible = false;
     EXPECT_EQ(f.focused(), &f.cbGo);
+    f.cbGo.Visible = false;
+    f.obA.Visible = false;
+    f.obB.Visible = false;
+    f.obC.Visible = false;
+    EXPECT_EQ(f.focused(), nullptr);
+    f.cbGo.Visible = true; // shown again with nothing focused: it takes the focus
+    EXPECT_EQ(f.focused(), &f.cbGo);
 }
 
 TEST_F(FormTest, MovesAndReleaseFollowAPressOnTheFormOutsideTheWindow) {

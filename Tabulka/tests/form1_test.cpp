@@ -1,0 +1,173 @@
+// Form1 through the testing driver: what the user types and clicks, what the three rows and
+// the two boxes then show, and the message boxes.
+#include "form1.h"
+#include "testing/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace tabulka {
+namespace {
+
+using rt::MessageBoxRequest;
+using rt::MessageStyle;
+using rt::testing::Driver;
+using Rows = std::array<std::string, 3>;
+
+class TabulkaForm : public ::testing::Test {
+protected:
+    explicit TabulkaForm(rt::Locale locale = rt::Locale::c()) : d("Tabulka", std::move(locale)) {
+        d.start(f);
+    }
+
+    void enter(const std::string& name, const std::string& points) {
+        d.type(f.tbJmeno, name);
+        d.type(f.tbBodu, points);
+        ASSERT_TRUE(d.click(f.cbVlozit));
+    }
+    Rows shown() const {
+        return {f.lbMisto1.Caption.get(), f.lbMisto2.Caption.get(), f.lbMisto3.Caption.get()};
+    }
+    void expectBoxes(const std::string& name, const std::string& points) const {
+        EXPECT_EQ(f.tbJmeno.Text.get(), name);
+        EXPECT_EQ(f.tbBodu.Text.get(), points);
+    }
+
+    Driver d;
+    Form1 f{d.env()};
+};
+
+class TabulkaFormCzech : public TabulkaForm {
+protected:
+    TabulkaFormCzech() : TabulkaForm(rt::Locale::czech()) {}
+};
+
+TEST_F(TabulkaForm, OpensEmptyWithTheFocusOnTheNameAndTabsThroughTheInputs) {
+    EXPECT_EQ(f.Caption.get(), "Tabulka");
+    EXPECT_EQ(f.ScaleWidth(), 6240);
+    EXPECT_EQ(f.ScaleHeight(), 4155);
+    EXPECT_EQ(shown(), (Rows{"nikdo", "nikdo", "nikdo"}));
+    expectBoxes("", "");
+    EXPECT_EQ(f.focused(), &f.tbJmeno);
+    EXPECT_EQ(f.tabOrder(), (std::vector<rt::Control*>{&f.tbJmeno, &f.tbBodu, &f.cbVlozit}));
+}
+
+TEST_F(TabulkaForm, EveryTextIsInTheLayoutFontAndOnlyTheHeadingIsUnderlined) {
+    for (rt::Control* c : f.zOrder()) {
+        if (c->kind() == rt::Kind::Line)
+            continue;
+        const rt::Font font = c->kind() == rt::Kind::Label ? static_cast<rt::Label*>(c)->Font.get()
+                              : c->kind() == rt::Kind::TextBox
+                                  ? static_cast<rt::TextBox*>(c)->Font.get()
+                                  : static_cast<rt::CommandButton*>(c)->Font.get();
+        EXPECT_EQ(font.name, "MS Sans Serif") << c->name();
+        EXPECT_EQ(font.size, 13.5) << c->name();
+        EXPECT_EQ(font.charset, 238) << c->name();
+        EXPECT_EQ(font.underline, c == &f.Label6) << c->name();
+    }
+    for (rt::Label* l : {&f.Label1, &f.Label2, &f.Label3})
+        EXPECT_EQ(l->Alignment.get(), 1) << l->name();
+}
+
+TEST_F(TabulkaForm, FirstEntryOfZeroPointsTakesTheTopRow) {
+    enter("Ada", "0");
+    EXPECT_EQ(shown(), (Rows{"Ada - 0", "nikdo", "nikdo"}));
+    expectBoxes("", "");
+    EXPECT_TRUE(d.messages().empty());
+}
+
+TEST_F(TabulkaForm, EntriesAreRankedAndBothBoxesEmptiedEachTime) {
+    struct Step {
+        const char* name;
+        const char* points;
+        Rows rows;
+    };
+    const Step steps[] = {
+        {"A", "50", {"A - 50", "nikdo", "nikdo"}},   {"B", "70", {"B - 70", "A - 50", "nikdo"}},
+        {"C", "60", {"B - 70", "C - 60", "A - 50"}}, {"D", "60", {"B - 70", "C - 60", "D - 60"}},
+        {"E", "60", {"B - 70", "C - 60", "D - 60"}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        enter(s.name, s.points);
+        EXPECT_EQ(shown(), s.rows);
+        expectBoxes("", "");
+    }
+    EXPECT_TRUE(d.messages().empty());
+}
+
+TEST_F(TabulkaForm, NegativePointsAreNotPlacedButTheBoxesEmpty) {
+    enter("Zaporny", "-5");
+    EXPECT_EQ(shown(), (Rows{"nikdo", "nikdo", "nikdo"}));
+    expectBoxes("", "");
+    EXPECT_TRUE(d.messages().empty());
+}
+
+TEST_F(TabulkaForm, DecimalPointRoundsHalvesToEven) {
+    enter("Sest", "6.5");
+    EXPECT_EQ(shown(), (Rows{"Sest - 6", "nikdo", "nikdo"}));
+    enter("Osm", "7.5");
+    EXPECT_EQ(shown(), (Rows{"Osm - 8", "Sest - 6", "nikdo"}));
+    EXPECT_TRUE(d.messages().empty());
+}
+
+TEST_F(TabulkaFormCzech, DecimalCommaIsANumberButCountsOnlyItsWholePart) {
+    enter("Karel", "6,5");
+    EXPECT_EQ(shown(), (Rows{"Karel - 6", "nikdo", "nikdo"}));
+    expectBoxes("", "");
+    // A decimal point is no number here.
+    enter("Jana", "7.5");
+    ASSERT_EQ(d.messages().size(), 1u);
+    EXPECT_EQ(d.messages()[0].text, kNoPointsMessage);
+    expectBoxes("Jana", "7.5");
+}
+
+TEST_F(TabulkaForm, EmptyNameGivesARowStartingWithTheSeparator) {
+    enter("", "5");
+    EXPECT_EQ(shown(), (Rows{" - 5", "nikdo", "nikdo"}));
+}
+
+TEST_F(TabulkaForm, PointsThatAreNoNumberAreRefusedAndNothingIsEmptied) {
+    enter("A", "40");
+    const Rows before = shown();
+    for (const char* points : {"", "hodne", "12 bodu", " "}) {
+        SCOPED_TRACE(points);
+        d.clearMessages();
+        enter("Petr", points);
+        ASSERT_EQ(d.messages().size(), 1u);
+        EXPECT_EQ(d.messages()[0],
+                  (MessageBoxRequest{kNoPointsMessage, MessageStyle::OkOnly, "Tabulka"}));
+        EXPECT_EQ(shown(), before);
+        expectBoxes("Petr", points);
+    }
+    // The table still ranks what comes after.
+    d.type(f.tbBodu, "50");
+    ASSERT_TRUE(d.click(f.cbVlozit));
+    EXPECT_EQ(shown(), (Rows{"Petr - 50", "A - 40", "nikdo"}));
+}
+
+TEST_F(TabulkaForm, PointsBeyondSixteenBitsAreRefusedWithTheRangeAndChangeNothing) {
+    enter("A", "40");
+    enter("B", "30");
+    const Rows before = shown();
+    for (const char* points : {"32767.5", "99999", "1e10", "-40000"}) {
+        SCOPED_TRACE(points);
+        d.clearMessages();
+        enter("Velky", points);
+        ASSERT_EQ(d.messages().size(), 1u);
+        EXPECT_EQ(d.messages()[0],
+                  (MessageBoxRequest{kOutOfRangeMessage, MessageStyle::OkOnly, "Tabulka"}));
+        EXPECT_EQ(shown(), before);
+        expectBoxes("Velky", points);
+        EXPECT_FALSE(f.ended());
+    }
+    d.type(f.tbBodu, "32767");
+    ASSERT_TRUE(d.click(f.cbVlozit));
+    EXPECT_EQ(shown(), (Rows{"Velky - 32767", "A - 40", "B - 30"}));
+}
+
+} // namespace
+} // namespace tabulka
