@@ -249,9 +249,10 @@ void FormWindow::controlRemoved(Control& control) {
         damage(it->second);
         painted_.erase(it);
     }
+    changed_.erase(&control);
 }
 
-void FormWindow::controlChanged(Control& control, Aspect aspect) {
+void FormWindow::controlChanged(Control& control, Aspect) {
     if (QWidget* w = widgetFor(control)) {
         syncNative(control, *w);
         return;
@@ -259,12 +260,11 @@ void FormWindow::controlChanged(Control& control, Aspect aspect) {
     auto it = painted_.find(&control);
     if (it == painted_.end())
         return; // not announced yet: still being built
-    const QRect now = drawnRect(control);
-    if (aspect == Aspect::Geometry || now != it->second) {
+    // The old place is repainted now, the new one once the handler has returned: a control
+    // moved in steps (Left, then Top) repaints its first and last place, not those between.
+    if (changed_.insert(&control).second)
         damage(it->second);
-        it->second = now;
-    }
-    damage(now);
+    queueFlush();
 }
 
 void FormWindow::formChanged(Aspect aspect) {
@@ -291,6 +291,10 @@ void FormWindow::damage(const QRect& rect) {
     if (rect.isEmpty() || !rect.intersects(this->rect()))
         return;
     damage_.push_back(rect);
+    queueFlush();
+}
+
+void FormWindow::queueFlush() {
     if (!flushQueued_) {
         flushQueued_ = true;
         // The window repaints once the running handler has returned.
@@ -300,6 +304,13 @@ void FormWindow::damage(const QRect& rect) {
 
 void FormWindow::flushDamage() {
     flushQueued_ = false;
+    for (const Control* c : changed_) {
+        QRect& r = painted_[c];
+        r = drawnRect(*c);
+        if (c->shown() && !r.isEmpty() && r.intersects(rect()))
+            damage_.push_back(r);
+    }
+    changed_.clear();
     if (damage_.size() > 64) {
         // Many small rectangles cost more to track than their union does to paint.
         QRect all;
@@ -379,12 +390,17 @@ void FormWindow::paintEvent(QPaintEvent* event) {
         for (const Control* c : form_.zOrder()) {
             if (c->isNative() || (c->kind() == Kind::Label) != (pass == 0) || !c->shown())
                 continue;
-            auto it = painted_.find(c);
-            if (it == painted_.end() || !it->second.intersects(clip))
+            if (!drawnRect(*c).intersects(clip))
                 continue;
             paintControl(p, *c);
         }
     }
+    // For the startup benchmarks: RT_EXIT_AFTER_FIRST_PAINT=1 ends the program once its
+    // first frame is painted and flushed.
+    static const bool exitAfterFirstPaint =
+        qEnvironmentVariableIntValue("RT_EXIT_AFTER_FIRST_PAINT") == 1;
+    if (exitAfterFirstPaint)
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* e) {

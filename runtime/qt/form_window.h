@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace rt::qt {
@@ -46,6 +47,7 @@ private:
     void syncNative(Control& control, QWidget& widget);
     void syncTabOrder();
     void damage(const QRect& rect);
+    void queueFlush();
     void flushDamage();
     QRect drawnRect(const Control& control) const;
     const QImage& imageFor(const Picture& picture);
@@ -54,6 +56,8 @@ private:
     Form& form_;
     std::unordered_map<const Control*, QWidget*> natives_;
     std::unordered_map<const Control*, QRect> painted_;
+    // Drawn controls changed since the last flush; their new place is damaged at the flush.
+    std::unordered_set<const Control*> changed_;
     QHash<const PictureData*, QImage> images_;
     std::vector<QRect> damage_;
     bool flushQueued_ = false;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <poll.h>
 #include <sstream>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -31,9 +32,37 @@ std::string which(const std::string& name) {
     return {};
 }
 
-// fork + exec with extra environment; stdout to a pipe when outFd is given.
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int* outFd,
+// The environment with the given NAME=value entries added or replacing their namesakes.
+std::vector<std::string> environmentWith(const std::vector<std::string>& extra) {
+    std::vector<std::string> all = extra;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry(*e);
+        const std::string_view name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& x : extra)
+            replaced = replaced || std::string_view(x).substr(0, x.find('=') + 1) == name;
+        if (!replaced)
+            all.emplace_back(entry);
+    }
+    return all;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> p;
+    for (std::string& s : strings)
+        p.push_back(s.data());
+    p.push_back(nullptr);
+    return p;
+}
+
+// fork + exec with extra environment; stdout to a pipe when outFd is given. Everything the
+// child needs is made before the fork: between fork and exec it only calls what is safe in
+// a child of a threaded process.
+pid_t spawn(std::vector<std::string> args, const std::vector<std::string>& env, int* outFd,
             int keepFd = -1) {
+    std::vector<std::string> envStrings = environmentWith(env);
+    std::vector<char*> argv = pointers(args);
+    std::vector<char*> envp = pointers(envStrings);
     int pipeFds[2] = {-1, -1};
     if (outFd && ::pipe(pipeFds) != 0)
         return -1;
@@ -46,30 +75,41 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
         for (int fd = 3; fd < 1024; ++fd)
             if (fd != keepFd)
                 ::close(fd);
-        for (const std::string& e : env)
-            ::putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execve(argv[0], argv.data(), environ);
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     if (outFd) {
         ::close(pipeFds[1]);
+        if (pid < 0) {
+            ::close(pipeFds[0]);
+            return -1;
+        }
         *outFd = pipeFds[0];
     }
     return pid;
 }
 
-std::string readAll(int fd) {
-    std::string out;
-    std::array<char, 4096> buf;
-    ssize_t n;
-    while ((n = ::read(fd, buf.data(), buf.size())) > 0)
+// Reads the pipe to its end; false when the deadline comes first.
+bool readAll(int fd, std::string& out, std::chrono::steady_clock::time_point deadline) {
+    std::array<char, 65536> buf;
+    bool complete = false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd pfd{fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&pfd, 1, int(left.count())) <= 0)
+            break;
+        const ssize_t n = ::read(fd, buf.data(), buf.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            complete = n == 0;
+            break;
+        }
         out.append(buf.data(), std::size_t(n));
+    }
     ::close(fd);
-    return out;
+    return complete;
 }
 
 std::uint32_t be32(const unsigned char* p) {
@@ -181,14 +221,22 @@ XvfbSession::~XvfbSession() {
 }
 
 bool XvfbSession::run(const std::vector<std::string>& args, std::string* out) {
+    // No tool may hang a test: each gets a few seconds, then it is killed.
+    constexpr auto kToolTimeout = std::chrono::seconds(10);
     std::vector<std::string> full = args;
     full[0] = which(full[0]);
     int fd = -1;
     const pid_t pid = spawn(full, {"DISPLAY=" + display_}, &fd);
     if (pid < 0)
         return false;
-    std::string text = readAll(fd);
+    std::string text;
+    const bool complete = readAll(fd, text, std::chrono::steady_clock::now() + kToolTimeout);
     int status = 0;
+    if (!complete) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return false;
+    }
     ::waitpid(pid, &status, 0);
     if (out)
         *out = std::move(text);
@@ -258,8 +306,15 @@ QImage XvfbSession::grab() {
 }
 
 void XvfbSession::moveTo(int x, int y) {
-    run({"xdotool", "mousemove", "--sync", std::to_string(window_.x() + x),
-         std::to_string(window_.y() + y)});
+    // "mousemove --sync" waits for a motion that never comes when the pointer is already
+    // there; move, then wait until the server reports the pointer at its place.
+    const int sx = window_.x() + x, sy = window_.y() + y;
+    run({"xdotool", "mousemove", std::to_string(sx), std::to_string(sy)});
+    const std::string want = "X=" + std::to_string(sx) + "\nY=" + std::to_string(sy) + "\n";
+    waitUntil(std::chrono::seconds(5), [&] {
+        std::string where;
+        return run({"xdotool", "getmouselocation", "--shell"}, &where) && where.starts_with(want);
+    });
 }
 
 void XvfbSession::press(int button) {

@@ -16,7 +16,7 @@ namespace rt::testing {
 
 class XvfbSession {
 public:
-    // Starts Xvfb and connects this process's Qt to it. Returns nothing, with the reason in
+    // Starts an Xvfb of its own on a free display. Returns nothing, with the reason in
     // whyNot, where no X server can be started here.
     static std::optional<XvfbSession> start(std::string& whyNot, int width = 1280,
                                             int height = 1024);
