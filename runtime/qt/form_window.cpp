@@ -1,5 +1,7 @@
 #include "form_window.h"
 
+#include "accessibility.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -83,6 +85,7 @@ QFont toQFont(const Font& f) {
 }
 
 FormWindow::FormWindow(Form& form) : form_(form) {
+    installAccessibility();
     setWindowTitle(text(form.Caption));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -250,9 +253,10 @@ void FormWindow::controlRemoved(Control& control) {
         painted_.erase(it);
     }
     changed_.erase(&control);
+    forgetAccessible(control);
 }
 
-void FormWindow::controlChanged(Control& control, Aspect) {
+void FormWindow::controlChanged(Control& control, Aspect aspect) {
     if (QWidget* w = widgetFor(control)) {
         syncNative(control, *w);
         return;
@@ -265,6 +269,7 @@ void FormWindow::controlChanged(Control& control, Aspect) {
     if (changed_.insert(&control).second)
         damage(it->second);
     queueFlush();
+    notifyAccessibleChange(*this, control, aspect == Aspect::Content);
 }
 
 void FormWindow::formChanged(Aspect aspect) {

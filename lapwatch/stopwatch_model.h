@@ -1,0 +1,70 @@
+#pragma once
+// The stopwatch's rules: a count of timer ticks with start/stop, reset and a frozen split
+// display, and a clock label that shows the date while it is pressed. No window needed; the
+// time and date come in as display texts through ClockSource.
+#include "basic/types.h"
+
+#include <string>
+
+namespace lapwatch {
+
+// The current time of day and today's date, each as a caption shows it.
+class ClockSource {
+public:
+    virtual ~ClockSource() = default;
+    virtual std::string currentTimeText() const = 0;
+    virtual std::string currentDateText() const = 0;
+};
+
+// The count as "hh:mm:ss": its time of day to the nearest whole second, whole days dropped.
+std::string formatElapsed(rt::DateValue value);
+
+// The captions the model produces, one for each control it drives.
+struct DisplayTexts {
+    std::string cbStop = "Start";
+    std::string cbStart = "Reset";
+    std::string lbCas;
+    std::string lbPocet;
+};
+
+// Which captions the last operation wrote; the wiring copies just those to the controls.
+struct WrittenTexts {
+    bool cbStop = false, cbStart = false, lbCas = false, lbPocet = false;
+    bool operator==(const WrittenTexts&) const = default;
+};
+
+class StopwatchModel final {
+public:
+    explicit StopwatchModel(const ClockSource& clock) : clock_(clock) {}
+
+    // One operation per event of the form.
+    void load();         // Load of Form1
+    void startStop();    // Click of cbStop
+    void resetOrSplit(); // Click of cbStart
+    void tick();         // Timer of Timer1
+    void pressClock();   // MouseDown of lbCas
+    void releaseClock(); // MouseUp of lbCas
+
+    rt::Boolean running() const { return running_; }
+    rt::Boolean showTime() const { return showTime_; }
+    rt::Boolean splitMode() const { return splitMode_; }
+    rt::DateValue elapsed() const { return elapsed_; }
+    const DisplayTexts& texts() const { return texts_; }
+    const WrittenTexts& written() const { return written_; }
+
+private:
+    void setStop(std::string text);
+    void setStart(std::string text);
+    void setClock(std::string text);
+    void setCount(std::string text);
+
+    const ClockSource& clock_;
+    rt::Boolean running_ = rt::kFalse;
+    rt::Boolean showTime_ = rt::kFalse;
+    rt::DateValue elapsed_ = 0;
+    rt::Boolean splitMode_ = rt::kFalse;
+    DisplayTexts texts_;
+    WrittenTexts written_;
+};
+
+} // namespace lapwatch

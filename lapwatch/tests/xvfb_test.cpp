@@ -1,0 +1,58 @@
+// The real program in a real X server: it opens at its size, the clock ticks while the
+// stopwatch stands, and a real click on Start makes the count move on once a second.
+#include "testing/xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+using namespace std::chrono_literals;
+using rt::testing::XvfbSession;
+
+// The layout in pixels, 15 twips to a pixel.
+const QRect kClock(56, 32, 345, 73);
+const QRect kCount(56, 128, 345, 73);
+const QRect kStartStop(231, 223, 169, 65);
+
+bool hasText(const QImage& shot, const QRect& area) {
+    return rt::testing::countPixels(shot, qRgb(0, 0, 0), area.adjusted(2, 2, -2, -2)) > 0;
+}
+
+TEST(LapwatchOnScreen, StartMakesTheCountMoveOnceASecond) {
+    std::string why;
+    auto s = XvfbSession::start(why);
+    if (!s)
+        GTEST_SKIP() << why;
+    ASSERT_TRUE(s->launch(PROGRAM_BINARY));
+    const auto window = s->waitForWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->size(), QSize(466, 314));
+
+    const QImage shown =
+        s->grabUntil([](const QImage& g) { return hasText(g, kClock) && hasText(g, kCount); }, 10s);
+    ASSERT_TRUE(hasText(shown, kClock) && hasText(shown, kCount));
+
+    // Stopped: the clock moves on, the count stands.
+    const QImage ticked =
+        s->grabUntil([&](const QImage& g) { return g.copy(kClock) != shown.copy(kClock); }, 5s);
+    ASSERT_NE(ticked.copy(kClock), shown.copy(kClock));
+    EXPECT_EQ(ticked.copy(kCount), shown.copy(kCount));
+
+    s->click(kStartStop.center().x(), kStartStop.center().y());
+    QImage last = ticked.copy(kCount);
+    std::vector<std::chrono::steady_clock::time_point> changes;
+    for (int i = 0; i < 3; ++i) {
+        const QImage g = s->grabUntil([&](const QImage& g) { return g.copy(kCount) != last; }, 5s);
+        ASSERT_NE(g.copy(kCount), last) << "no change " << i + 1 << " of the count";
+        EXPECT_NE(g.copy(kStartStop), shown.copy(kStartStop)) << "the button reads Stop";
+        last = g.copy(kCount);
+        changes.push_back(std::chrono::steady_clock::now());
+    }
+    // Two steps of a once-a-second count cannot come quicker than a second or so.
+    EXPECT_GE(changes[2] - changes[0], 1000ms);
+    EXPECT_TRUE(s->programRunning());
+}
+
+} // namespace

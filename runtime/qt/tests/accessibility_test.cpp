@@ -1,0 +1,108 @@
+// Assistive technology's view of a form on the offscreen platform: every control with its
+// role, name, visibility and actions, following what the handlers change.
+#include "qt/form_window.h"
+#include "testing/driver.h"
+#include "testing/qt_app.h"
+
+#include <QAccessible>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace rt::qt {
+namespace {
+
+const char* const kDot[] = {"2 1 1 1", "r c #FF0000", "rr"};
+
+class SpokenForm final : public Form {
+public:
+    explicit SpokenForm(Environment& env)
+        : Form(env, {.caption = "Mluvící", .clientWidth = 3000, .clientHeight = 1500}) {}
+    Label lbInfo{
+        *this, "lbInfo", {.left = 0, .top = 0, .width = 1500, .height = 300, .caption = "nikdo"}};
+    Line lnRule{*this, "lnRule", {.x1 = 0, .y1 = 600, .x2 = 3000, .y2 = 600}};
+    ControlArray<Image> imBrick{*this, "imBrick", {.left = 150, .top = 900, .picture = kDot}};
+    CommandButton cbGo{
+        *this, "cbGo", {.left = 1500, .top = 0, .width = 1200, .height = 450, .caption = "Vložit"}};
+};
+
+struct WithApplication {
+    WithApplication() { rt::testing::testApplication(); }
+};
+
+struct AccessibilityTest : ::testing::Test, WithApplication {
+    rt::testing::Driver d{"mluv"};
+    SpokenForm f{d.env()};
+    FormWindow w{f};
+    int clicks = 0;
+    std::vector<Integer> bricks;
+
+    void SetUp() override {
+        f.cbGo.Click = [this] { ++clicks; };
+        f.imBrick.Click = [this](Integer i) { bricks.push_back(i); };
+        d.start(f);
+        w.show();
+    }
+    QAccessibleInterface* root() { return QAccessible::queryAccessibleInterface(&w); }
+    QAccessibleInterface* named(const QString& name) {
+        QAccessibleInterface* r = root();
+        for (int i = 0; i < r->childCount(); ++i)
+            if (QAccessibleInterface* c = r->child(i); c && c->text(QAccessible::Name) == name)
+                return c;
+        return nullptr;
+    }
+};
+
+TEST_F(AccessibilityTest, EveryControlHasItsRoleAndName) {
+    QAccessibleInterface* r = root();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->role(), QAccessible::Window);
+    EXPECT_EQ(r->text(QAccessible::Name), QString("Mluvící"));
+    EXPECT_EQ(r->childCount(), 4);
+
+    struct Case {
+        const char* name;
+        QAccessible::Role role;
+    } cases[] = {{"nikdo", QAccessible::StaticText},
+                 {"lnRule", QAccessible::Separator},
+                 {"imBrick", QAccessible::Button},
+                 {"Vložit", QAccessible::Button}};
+    for (const Case& c : cases) {
+        QAccessibleInterface* i = named(QString::fromUtf8(c.name));
+        ASSERT_TRUE(i) << c.name;
+        EXPECT_EQ(i->role(), c.role) << c.name;
+        EXPECT_EQ(i->parent(), r) << c.name;
+        EXPECT_FALSE(i->state().invisible) << c.name;
+    }
+}
+
+TEST_F(AccessibilityTest, TheTreeFollowsWhatHandlersChange) {
+    f.lbInfo.Caption = "Eva - 42";
+    EXPECT_TRUE(named("Eva - 42"));
+    EXPECT_FALSE(named("nikdo"));
+    f.lnRule.Visible = false;
+    EXPECT_TRUE(named("lnRule")->state().invisible);
+    f.imBrick.load(1);
+    EXPECT_EQ(root()->childCount(), 5);
+    f.imBrick.unload(1);
+    EXPECT_EQ(root()->childCount(), 4);
+}
+
+TEST_F(AccessibilityTest, ButtonsAndClickableImagesCanBePressed) {
+    QAccessibleInterface* brick = named("imBrick");
+    ASSERT_TRUE(brick->actionInterface());
+    EXPECT_EQ(brick->actionInterface()->actionNames(),
+              QStringList{QAccessibleActionInterface::pressAction()});
+    brick->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(bricks, std::vector<Integer>{0});
+
+    QAccessibleInterface* go = named("Vložit");
+    ASSERT_TRUE(go->actionInterface());
+    go->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // Qt animates a pressed button before it clicks: wait for that, not for a time.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return clicks == 1; }, 5000));
+
+    EXPECT_FALSE(named("nikdo")->actionInterface()); // a label does nothing
+}
+
+} // namespace
+} // namespace rt::qt
