@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -168,6 +169,7 @@ QWidget* FormWindow::createNative(Control& control) {
         return nullptr;
     }
     widget->setObjectName(text(control.name()));
+    widget->installEventFilter(this);
     natives_[&control] = widget;
     syncNative(control, *widget);
     return widget;
@@ -229,6 +231,40 @@ void FormWindow::syncTabOrder() {
             QWidget::setTabOrder(previous, w);
         previous = w;
     }
+}
+
+// The keys people expect of a desktop form: Enter presses the focused button as Space does,
+// and the arrow keys move among the option buttons of one container, choosing as they go.
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    Control* control = nullptr;
+    for (auto& [c, w] : natives_)
+        if (w == watched)
+            control = const_cast<Control*>(c);
+    if (!control)
+        return false;
+    if (control->kind() == Kind::CommandButton && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        form_.clickControl(*control);
+        return true;
+    }
+    const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
+    const bool back = key == Qt::Key_Up || key == Qt::Key_Left;
+    if (control->kind() == Kind::OptionButton && (forward || back)) {
+        std::vector<Control*> group;
+        for (Control* c : form_.tabOrder())
+            if (c->kind() == Kind::OptionButton && &c->parent() == &control->parent())
+                group.push_back(c);
+        const auto at = std::find(group.begin(), group.end(), control);
+        if (at == group.end())
+            return false;
+        const std::size_t n = group.size(), i = std::size_t(at - group.begin());
+        Control* next = group[(i + (forward ? 1 : n - 1)) % n];
+        form_.userSelect(static_cast<OptionButton&>(*next));
+        return true;
+    }
+    return false;
 }
 
 void FormWindow::controlAdded(Control& control) {

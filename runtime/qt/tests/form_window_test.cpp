@@ -37,6 +37,8 @@ public:
         fm,
         "obA",
         {.left = 75, .top = 250, .width = 1000, .height = 300, .caption = "A", .value = true}};
+    OptionButton obB{
+        fm, "obB", {.left = 75, .top = 500, .width = 1000, .height = 150, .caption = "B"}};
     ControlArray<Image> imMany{
         *this, "imMany", {.left = 0, .top = 0, .visible = false, .picture = kRed}};
 };
@@ -141,6 +143,32 @@ TEST_F(FormWindowTest, LoadedArrayElementsAppearAndUnloadedOnesGo) {
     EXPECT_EQ(at(shot(), 61, 91), 0xFF0000u);
     f.imMany.unload(1);
     EXPECT_EQ(at(shot(), 61, 91), 0xFFFFFFu);
+}
+
+TEST_F(FormWindowTest, KeysMoveAlongTheTabOrderPressButtonsAndChooseOptions) {
+    int clicks = 0;
+    f.cbGo.Click = [&] { ++clicks; };
+    d.start(f);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QWidget* go = w.widgetFor(f.cbGo);
+    QWidget* text = w.widgetFor(f.tbText);
+    QWidget* a = w.widgetFor(f.obA);
+    EXPECT_EQ(QApplication::focusWidget(), go); // first in tab order
+    QTest::keyClick(go, Qt::Key_Return);
+    QTest::keyClick(go, Qt::Key_Space);
+    EXPECT_EQ(clicks, 2);
+    QTest::keyClick(go, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), text);
+    QTest::keyClick(text, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), a);
+    QTest::keyClick(a, Qt::Key_Down);
+    EXPECT_TRUE(f.obB.Value);
+    EXPECT_FALSE(f.obA.Value);
+    EXPECT_EQ(QApplication::focusWidget(), w.widgetFor(f.obB));
+    QTest::keyClick(w.widgetFor(f.obB), Qt::Key_Down); // round to the first again
+    EXPECT_TRUE(f.obA.Value);
 }
 
 TEST(LocaleFrom, TakesTimeWithSecondsWithoutZoneAndAFourDigitYear) {

@@ -1,0 +1,57 @@
+// The real carcrash binary in an X server of its own: the client area's size on screen,
+// and a real click on the form that ends with the blue car's centre on the pointer.
+#include "testing/xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+#include "../pictures/car_blue.xpm"
+
+using namespace std::chrono_literals;
+using rt::testing::boundsOf;
+using rt::testing::countPixels;
+
+const QRgb kBlue = qRgb(0, 0, 255);
+const QRgb kWhite = qRgb(255, 255, 255);
+
+TEST(CarcrashOnScreen, AClickOnTheFormDrivesTheBlueCarsCentreThere) {
+    std::string why;
+    auto s = rt::testing::XvfbSession::start(why);
+    if (!s)
+        GTEST_SKIP() << why;
+    ASSERT_TRUE(s->launch(PROGRAM_BINARY));
+    ASSERT_TRUE(s->waitForWindow()) << "no window within the time";
+
+    // Painted: white all over but for the button; the blue car waits out of sight.
+    const QImage first = s->grabUntil(
+        [](const QImage& i) { return countPixels(i, kWhite) > i.width() * i.height() / 2; }, 10s);
+    EXPECT_EQ(first.size(), QSize(625, 348));
+    EXPECT_EQ(countPixels(first, kBlue), 0);
+
+    // Where the blue pixels lie within the car picture.
+    const QRect inPicture =
+        boundsOf(QImage(car_blue_xpm).convertToFormat(QImage::Format_RGB32), kBlue);
+    ASSERT_FALSE(inPicture.isEmpty());
+    auto carAt = [&](const QImage& shot) {
+        const QRect b = boundsOf(shot, kBlue);
+        return b.size() == inPicture.size() ? b.topLeft() - inPicture.topLeft()
+                                            : QPoint(-1000, -1000);
+    };
+    // Its centre is (Left + 64, Top + 30.5); Top 169.5 lands on a whole pixel either side.
+    auto centredOnTarget = [&](const QImage& shot) {
+        const QPoint car = carAt(shot);
+        return car.x() + 64 == 300 && std::abs(car.y() + 30.5 - 200) <= 0.5;
+    };
+
+    s->moveTo(300, 200); // the pointer may already stand where a click goes
+    s->click(300, 200);
+    const QImage arrived = s->grabUntil(centredOnTarget, 20s);
+    const QPoint car = carAt(arrived);
+    EXPECT_TRUE(centredOnTarget(arrived)) << "blue car at " << car.x() << ", " << car.y();
+    EXPECT_TRUE(s->programRunning());
+}
+
+} // namespace
