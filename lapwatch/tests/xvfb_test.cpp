@@ -16,8 +16,12 @@ const QRect kClock(56, 32, 345, 73);
 const QRect kCount(56, 128, 345, 73);
 const QRect kStartStop(231, 223, 169, 65);
 
+// Black text on the light form: some black, but far from all (a window not yet painted
+// reads back black).
 bool hasText(const QImage& shot, const QRect& area) {
-    return rt::testing::countPixels(shot, qRgb(0, 0, 0), area.adjusted(2, 2, -2, -2)) > 0;
+    const QRect inner = area.adjusted(2, 2, -2, -2);
+    const int black = rt::testing::countPixels(shot, qRgb(0, 0, 0), inner);
+    return black > 0 && black < inner.width() * inner.height() / 2;
 }
 
 TEST(LapwatchOnScreen, StartMakesTheCountMoveOnceASecond) {
@@ -30,8 +34,16 @@ TEST(LapwatchOnScreen, StartMakesTheCountMoveOnceASecond) {
     ASSERT_TRUE(window);
     EXPECT_EQ(window->size(), QSize(466, 314));
 
-    const QImage shown =
-        s->grabUntil([](const QImage& g) { return hasText(g, kClock) && hasText(g, kCount); }, 10s);
+    // The first frame, once it is whole: two grabs in a row with the same count.
+    QImage previous;
+    const QImage shown = s->grabUntil(
+        [&](const QImage& g) {
+            const bool settled = hasText(g, kClock) && hasText(g, kCount) &&
+                                 !previous.isNull() && g.copy(kCount) == previous.copy(kCount);
+            previous = g;
+            return settled;
+        },
+        10s);
     ASSERT_TRUE(hasText(shown, kClock) && hasText(shown, kCount));
 
     // Stopped: the clock moves on, the count stands.

@@ -291,7 +291,11 @@ std::optional<QRect> XvfbSession::waitForWindow(std::chrono::milliseconds timeou
                 continue;
         }
         window_ = QRect(x, y, w, h);
-        return w > 0 && h > 0 && !grab().isNull();
+        if (w <= 0 || h <= 0)
+            return false;
+        // Mapped is not yet painted: an unpainted window reads back all black.
+        const QImage shot = grab();
+        return !shot.isNull() && countPixels(shot, qRgb(0, 0, 0)) < shot.width() * shot.height();
     });
     if (!found)
         return std::nullopt;

@@ -29,7 +29,7 @@ public:
     // Starts a program on this display; its window is looked up by process id.
     bool launch(const std::string& binary, const std::vector<std::string>& env = {});
     bool programRunning();
-    // Waits until the program's window is mapped; its client area on the screen.
+    // Waits until the program's window is mapped and painted; its client area on the screen.
     std::optional<QRect>
     waitForWindow(std::chrono::milliseconds timeout = std::chrono::seconds(20));
     QRect windowRect() const { return window_; }
