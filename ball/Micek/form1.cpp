@@ -1,0 +1,29 @@
+#include "form1.h"
+
+#include "steer.h"
+
+namespace micek {
+
+Form1::Form1(rt::Environment& env) : BallForm(env, 50) {
+    MouseUp = [this](rt::Integer b, rt::Integer s, rt::Single x, rt::Single y) {
+        Form_MouseUp(b, s, x, y);
+    };
+    Timer1.OnTimer = [this] { Timer1_Timer(); };
+}
+
+void Form1::Form_MouseUp(rt::Integer, rt::Integer, rt::Single, rt::Single) {
+    // During a flight the release only ends the pull: the ball goes on from the line's start.
+    Cara.Visible = false;
+    if (throwBall(state_, Cara.X1, Cara.Y1, Cara.X2, Cara.Y2, Micek.Width, Timer1.Enabled))
+        Timer1.Enabled = true;
+}
+
+void Form1::Timer1_Timer() {
+    placeImage(stepBall(state_));
+    if (!Cara.Visible)
+        return;
+    PinLine();
+    steerBall(state_, Cara.X1, Cara.Y1, Cara.X2, Cara.Y2);
+}
+
+} // namespace micek

@@ -1,0 +1,41 @@
+#pragma once
+// Form1 as both ball programs lay it out, with what they handle alike: the press that shows
+// the aim line from the ball, the drag of its free end, and Reset. Each program adds its own
+// release (MouseUp) and tick (Timer1).
+#include "ball_state.h"
+#include "forms/form.h"
+#include "pictures/ball.xpm"
+
+namespace ball {
+
+class BallForm : public rt::Form {
+public:
+    // The programs differ only in Timer1's interval, in milliseconds.
+    BallForm(rt::Environment& env, int timerInterval);
+
+private:
+    const int timerInterval_;
+
+public:
+    // clang-format off
+    rt::CommandButton cbReset{*this, "cbReset", {.left = 7800, .top = 120, .width = 1455, .height = 495, .caption = "Reset"}};
+    rt::Timer Timer1{*this, "Timer1", {.interval = timerInterval_, .enabled = false}};
+    rt::Line Cara{*this, "Cara", {.x1 = 9000, .y1 = 4080, .x2 = 9000, .y2 = 5280}, /*visible=*/false};
+    rt::Image Micek{*this, "Micek", {.left = 4320, .top = 1800, .width = 315, .height = 315, .picture = ball_xpm}};
+    // clang-format on
+
+    const BallState& state() const { return state_; }
+
+protected:
+    void Form_MouseDown(rt::Integer button, rt::Integer shift, rt::Single x, rt::Single y);
+    void Form_MouseMove(rt::Integer button, rt::Integer shift, rt::Single x, rt::Single y);
+    void cbReset_Click();
+
+    // Puts the line's start on the ball's centre as the image stands now.
+    void PinLine();
+    void placeImage(Point corner);
+
+    BallState state_;
+};
+
+} // namespace ball

@@ -1,0 +1,27 @@
+#include "form1.h"
+
+#include "bounce.h"
+
+namespace bounceball {
+
+Form1::Form1(rt::Environment& env) : BallForm(env, 25) {
+    MouseUp = [this](rt::Integer b, rt::Integer s, rt::Single x, rt::Single y) {
+        Form_MouseUp(b, s, x, y);
+    };
+    Timer1.OnTimer = [this] { Timer1_Timer(); };
+}
+
+void Form1::Form_MouseUp(rt::Integer, rt::Integer, rt::Single, rt::Single) {
+    // The line keeps its ends while hidden; the throw reads them after hiding it.
+    Cara.Visible = false;
+    throwBall(state_, Cara.X1, Cara.Y1, Cara.X2, Cara.Y2, Micek.Width);
+    Timer1.Enabled = true;
+}
+
+void Form1::Timer1_Timer() {
+    placeImage(stepBall(state_, ScaleWidth(), ScaleHeight()));
+    if (Cara.Visible)
+        PinLine();
+}
+
+} // namespace bounceball
