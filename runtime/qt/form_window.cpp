@@ -373,7 +373,13 @@ const QImage& FormWindow::imageFor(const Picture& picture) {
         for (int y = 0; y < d.height; ++y)
             std::copy_n(d.argb.data() + std::size_t(y) * d.width, d.width,
                         reinterpret_cast<QRgb*>(image.scanLine(y)));
-        it = images_.insert(picture.data(), image);
+        // Kept in the format the raster engine draws without converting at each paint (a
+        // few times faster for a form of thousands of images); the pixels look the same.
+        const bool opaque = std::all_of(d.argb.begin(), d.argb.end(),
+                                        [](std::uint32_t p) { return p >> 24 == 0xFF; });
+        it = images_.insert(picture.data(),
+                            image.convertToFormat(opaque ? QImage::Format_RGB32
+                                                         : QImage::Format_ARGB32_Premultiplied));
     }
     return *it;
 }

@@ -1,0 +1,63 @@
+// The real brickfall binary in a real X server: type 3, press Zobraz, click bricks away with
+// the pointer, and read the pyramid back from screenshots.
+#include "testing/xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+using rt::testing::countPixels;
+using rt::testing::XvfbSession;
+using namespace std::chrono_literals;
+
+constexpr QRgb kRed = 0xFF0000;
+constexpr int kInside = 58 * 13; // red pixels of one brick
+
+// The bricks whose red insides are all on screen, each at its top left in pixels.
+bool showsExactly(const QImage& image, const std::vector<std::pair<int, int>>& bricks) {
+    if (image.isNull() || countPixels(image, kRed) != int(bricks.size()) * kInside)
+        return false;
+    for (auto [x, y] : bricks)
+        if (countPixels(image, kRed, QRect(x + 1, y + 1, 58, 13)) != kInside)
+            return false;
+    return true;
+}
+
+TEST(Brickfall, BuildsThreeRowsAndClickedBricksFallOnScreen) {
+    std::string why;
+    auto s = XvfbSession::start(why);
+    if (!s)
+        GTEST_SKIP() << why;
+    ASSERT_TRUE(s->launch(PROGRAM_BINARY));
+    const auto window = s->waitForWindow();
+    ASSERT_TRUE(window) << "no window";
+    const int floor = window->height(); // the bottom edge, in pixels
+
+    // tbPocet at 4920, 240 and cbZobraz at 7560, 240 twips: 328, 16 and 504, 16 pixels.
+    s->click(328 + 76, 16 + 16);
+    s->type("3");
+    s->click(504 + 64, 16 + 16);
+    // Rows of 15 pixels on the floor, each half a brick (30 pixels) further left.
+    std::vector<std::pair<int, int>> bricks = {{60, floor - 45}, {30, floor - 30},
+                                               {90, floor - 30}, {0, floor - 15},
+                                               {60, floor - 15}, {120, floor - 15}};
+    QImage shot = s->grabUntil([&](const QImage& i) { return showsExactly(i, bricks); }, 10s);
+    ASSERT_TRUE(showsExactly(shot, bricks)) << countPixels(shot, kRed) << " red pixels";
+
+    // Brick 4, then brick 3: brick 1 drops to the floor, the apex stays on brick 2.
+    s->click(60 + 30, floor - 15 + 7);
+    bricks = {
+        {60, floor - 45}, {30, floor - 30}, {90, floor - 30}, {0, floor - 15}, {120, floor - 15}};
+    shot = s->grabUntil([&](const QImage& i) { return showsExactly(i, bricks); }, 10s);
+    ASSERT_TRUE(showsExactly(shot, bricks)) << countPixels(shot, kRed) << " red pixels";
+    s->click(0 + 30, floor - 15 + 7);
+    bricks = {{60, floor - 45}, {30, floor - 15}, {90, floor - 30}, {120, floor - 15}};
+    shot = s->grabUntil([&](const QImage& i) { return showsExactly(i, bricks); }, 10s);
+    EXPECT_TRUE(showsExactly(shot, bricks)) << countPixels(shot, kRed) << " red pixels";
+    EXPECT_TRUE(s->programRunning());
+}
+
+} // namespace
