@@ -7,7 +7,7 @@ RT_PACKAGES=(
     qt6-base-dev qt6-qpa-plugins libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation fonts-dejavu-core
-    xvfb xauth xdotool x11-utils x11-apps desktop-file-utils
+    xvfb xauth xdotool x11-utils x11-apps desktop-file-utils time
 )
 
 rt_install_packages() {
