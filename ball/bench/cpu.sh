@@ -7,8 +7,9 @@ seconds=${SECONDS_EACH:-10}
 hz=$(getconf CLK_TCK)
 
 start_xvfb
-# The tick log tells that the ball did fly; its 40 short writes a second are counted in.
-start_program bounceball BALL_TICK_LOG="$work/ticks"
+# bounceball_bench: the program with the benchmark probes; its tick log tells that the ball
+# did fly, and its 40 short writes a second are counted in.
+start_program bounceball_bench RT_TICK_LOG="$work/ticks"
 before=$(cpu_ticks)
 sleep "$seconds"
 standing=$(($(cpu_ticks) - before))

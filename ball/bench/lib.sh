@@ -3,6 +3,7 @@
 set -euo pipefail
 
 BALL_BUILD=${BALL_BUILD:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build/release}
+cmake --build "$BALL_BUILD" --target bounceball_bench Micek_bench >/dev/null
 work=$(mktemp -d)
 xvfb_pid=
 program_pid=

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The tick period of a flying ball in the real window under Xvfb, from the program's tick
-# log (BALL_TICK_LOG): median and 99th percentile over 10 s, for both programs.
+# log (RT_TICK_LOG of the benchmark build): median and 99th percentile over 10 s, for both programs.
 #   ball/bench/period.sh         (BALL_BUILD=<build dir> to measure another build)
 source "$(dirname "$0")/lib.sh"
 seconds=${SECONDS_EACH:-10}
@@ -8,7 +8,7 @@ seconds=${SECONDS_EACH:-10}
 measure() {
     local name=$1 interval=$2
     start_xvfb
-    start_program "$name" BALL_TICK_LOG="$work/$name.ticks"
+    start_program "${name}_bench" RT_TICK_LOG="$work/$name.ticks"
     throw_ball 160 120
     sleep $((seconds + 1))
     stop "$program_pid"; program_pid=

@@ -11,7 +11,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${1:-$root/build/release}
 runs=${2:-21}
-cmake --build "$build" --target carcrash carcrash_bench_baseline >/dev/null
+cmake --build "$build" --target carcrash_bench carcrash_bench_baseline >/dev/null
 
 for tool in Xvfb /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "startup.sh: $tool is not installed" >&2; exit 2; }
@@ -41,7 +41,7 @@ measure() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-programs=(carcrash carcrash_bench_baseline)
+programs=(carcrash_bench carcrash_bench_baseline)
 for p in "${programs[@]}"; do
     measure "$build/bin/$p" >/dev/null # warm the caches once
     : >"$work/$p"
@@ -52,9 +52,9 @@ for _ in $(seq "$runs"); do
     done
 done
 
-t_app=$(cut -d' ' -f1 "$work/carcrash" | median)
+t_app=$(cut -d' ' -f1 "$work/carcrash_bench" | median)
 t_base=$(cut -d' ' -f1 "$work/carcrash_bench_baseline" | median)
-m_app=$(cut -d' ' -f2 "$work/carcrash" | median)
+m_app=$(cut -d' ' -f2 "$work/carcrash_bench" | median)
 m_base=$(cut -d' ' -f2 "$work/carcrash_bench_baseline" | median)
 awk -v ta="$t_app" -v tb="$t_base" -v ma="$m_app" -v mb="$m_base" -v n="$runs" 'BEGIN {
     printf "carcrash startup, median of %d runs each under Xvfb (target: ratio <= 1.2)\n", n

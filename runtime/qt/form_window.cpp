@@ -442,15 +442,12 @@ void FormWindow::paintEvent(QPaintEvent* event) {
             paintControl(p, *c);
         }
     }
-    // For the startup benchmarks: RT_EXIT_AFTER_FIRST_PAINT=1 ends the program once its
-    // first frame is painted and flushed.
-    static const bool exitAfterFirstPaint =
-        qEnvironmentVariableIntValue("RT_EXIT_AFTER_FIRST_PAINT") == 1;
-    if (exitAfterFirstPaint)
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
+// Buttons other than left, right and middle (back, forward) are none of the form's.
 void FormWindow::mousePressEvent(QMouseEvent* e) {
+    if (buttonOf(e->button()) == 0)
+        return;
     const double k = form_.unitsPerPixel();
     form_.mousePress(buttonOf(e->button()), shiftOf(e->modifiers()),
                      toSingle(e->position().x() * k), toSingle(e->position().y() * k));
@@ -463,6 +460,8 @@ void FormWindow::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* e) {
+    if (buttonOf(e->button()) == 0)
+        return;
     const double k = form_.unitsPerPixel();
     form_.mouseRelease(buttonOf(e->button()), shiftOf(e->modifiers()),
                        toSingle(e->position().x() * k), toSingle(e->position().y() * k));
