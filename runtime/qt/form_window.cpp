@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -103,6 +104,36 @@ FormWindow::FormWindow(Form& form) : form_(form) {
     for (Control* c : form.zOrder())
         controlAdded(*c);
     syncTabOrder();
+    // A click or Tab that moves Qt's focus moves the form's with it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (Control* c = controlOf(now))
+            form_.setFocus(c);
+    });
+}
+
+Control* FormWindow::controlOf(const QWidget* widget) const {
+    for (const auto& [control, w] : natives_)
+        if (widget && (w == widget || w->isAncestorOf(widget)))
+            return const_cast<Control*>(control);
+    return nullptr;
+}
+
+// Tab and Backtab follow the form's tab order, drawn controls that take focus (picture
+// boxes) included: the window holds Qt's focus while one of those has the form's.
+bool FormWindow::focusNextPrevChild(bool next) {
+    const std::vector<Control*> order = form_.tabOrder();
+    if (order.empty())
+        return false;
+    Control* current = controlOf(QApplication::focusWidget());
+    if (!current)
+        current = form_.focused();
+    const auto at = std::find(order.begin(), order.end(), current);
+    const std::size_t n = order.size();
+    const std::size_t i = at == order.end() ? (next ? n - 1 : 0) : std::size_t(at - order.begin());
+    Control* target = order[(i + (next ? 1 : n - 1)) % n];
+    form_.setFocus(target);
+    focusChanged(target);
+    return true;
 }
 
 FormWindow::~FormWindow() {
@@ -180,7 +211,10 @@ void FormWindow::syncNative(Control& control, QWidget& widget) {
     Rect r = control.bounds();
     r.left -= control.parent().originX();
     r.top -= control.parent().originY();
-    widget.setGeometry(pixelRect(r));
+    // A widget is a real window-system object: keep it to a few screens about the form.
+    constexpr int kNativeLimit = 1 << 15;
+    widget.setGeometry(pixelRect(r).intersected(
+        QRect(-kNativeLimit, -kNativeLimit, 2 * kNativeLimit, 2 * kNativeLimit)));
     widget.setEnabled(control.Enabled);
     switch (control.kind()) {
     case Kind::CommandButton: {

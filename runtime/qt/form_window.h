@@ -35,6 +35,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -44,6 +45,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    Control* controlOf(const QWidget* widget) const;
     QWidget* createNative(Control& control);
     void syncNative(Control& control, QWidget& widget);
     void syncTabOrder();

@@ -39,6 +39,9 @@ public:
         {.left = 75, .top = 250, .width = 1000, .height = 300, .caption = "A", .value = true}};
     OptionButton obB{
         fm, "obB", {.left = 75, .top = 500, .width = 1000, .height = 150, .caption = "B"}};
+    PictureBox pbFocus{*this,
+                       "pbFocus",
+                       {.left = 2700, .top = 1200, .width = 150, .height = 150, .borderStyle = 0}};
     ControlArray<Image> imMany{
         *this, "imMany", {.left = 0, .top = 0, .visible = false, .picture = kRed}};
 };
@@ -169,6 +172,28 @@ TEST_F(FormWindowTest, KeysMoveAlongTheTabOrderPressButtonsAndChooseOptions) {
     EXPECT_EQ(QApplication::focusWidget(), w.widgetFor(f.obB));
     QTest::keyClick(w.widgetFor(f.obB), Qt::Key_Down); // round to the first again
     EXPECT_TRUE(f.obA.Value);
+}
+
+TEST_F(FormWindowTest, TabVisitsDrawnControlsThatTakeFocusWhereSpaceDoesNothing) {
+    int clicks = 0;
+    f.cbGo.Click = [&] { ++clicks; };
+    d.start(f);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QWidget* b = w.widgetFor(f.obB);
+    b->setFocus();
+    EXPECT_EQ(f.focused(), &f.obB); // Qt's focus moves the form's
+    QTest::keyClick(b, Qt::Key_Tab);
+    EXPECT_EQ(f.focused(), &f.pbFocus);
+    EXPECT_EQ(QApplication::focusWidget(), &w);
+    QTest::keyClick(&w, Qt::Key_Space);
+    EXPECT_EQ(clicks, 0);
+    QTest::keyClick(&w, Qt::Key_Tab); // round to the first again
+    EXPECT_EQ(f.focused(), &f.cbGo);
+    EXPECT_EQ(QApplication::focusWidget(), w.widgetFor(f.cbGo));
+    QTest::keyClick(w.widgetFor(f.cbGo), Qt::Key_Backtab);
+    EXPECT_EQ(f.focused(), &f.pbFocus);
 }
 
 TEST(LocaleFrom, TakesTimeWithSecondsWithoutZoneAndAFourDigitYear) {
