@@ -1,23 +1,26 @@
 #include "ball_form.h"
 
 namespace ball {
+namespace {
+#include "pictures/ball.xpm"
+} // namespace
+
+const char* const* const BallForm::kBall = ball_xpm;
 
 BallForm::BallForm(rt::Environment& env, int timerInterval)
-    : rt::Form(env, {.caption = "Form1",
-                     .clientLeft = 60,
-                     .clientTop = 345,
-                     .clientWidth = 9420,
-                     .clientHeight = 6165,
-                     .startUpPosition = 3,
-                     .backColor = rt::kWhite}),
-      timerInterval_(timerInterval) {
+    : rt::Form(env, kForm1Layout), timerInterval_(timerInterval) {
     MouseDown = [this](rt::Integer b, rt::Integer s, rt::Single x, rt::Single y) {
         Form_MouseDown(b, s, x, y);
     };
     MouseMove = [this](rt::Integer b, rt::Integer s, rt::Single x, rt::Single y) {
         Form_MouseMove(b, s, x, y);
     };
+    // The program's own handlers; no event comes before the form is whole.
+    MouseUp = [this](rt::Integer b, rt::Integer s, rt::Single x, rt::Single y) {
+        Form_MouseUp(b, s, x, y);
+    };
     cbReset.Click = [this] { cbReset_Click(); };
+    Timer1.OnTimer = [this] { Timer1_Timer(); };
 }
 
 void BallForm::Form_MouseDown(rt::Integer, rt::Integer, rt::Single x, rt::Single y) {

@@ -1,12 +1,15 @@
 #pragma once
 // Form1 as both ball programs lay it out, with what they handle alike: the press that shows
-// the aim line from the ball, the drag of its free end, and Reset. Each program adds its own
-// release (MouseUp) and tick (Timer1).
+// the aim line from the ball, the drag of its free end, and Reset. Each program gives its
+// own release (MouseUp) and tick (Timer1).
 #include "ball_state.h"
 #include "forms/form.h"
-#include "pictures/ball.xpm"
 
 namespace ball {
+
+// clang-format off
+inline const rt::FormLayout kForm1Layout{.caption = "Form1", .clientLeft = 60, .clientTop = 345, .clientWidth = 9420, .clientHeight = 6165, .startUpPosition = 3, .backColor = rt::kWhite};
+// clang-format on
 
 class BallForm : public rt::Form {
 public:
@@ -14,6 +17,7 @@ public:
     BallForm(rt::Environment& env, int timerInterval);
 
 private:
+    static const char* const* const kBall;
     const int timerInterval_;
 
 public:
@@ -21,7 +25,7 @@ public:
     rt::CommandButton cbReset{*this, "cbReset", {.left = 7800, .top = 120, .width = 1455, .height = 495, .caption = "Reset"}};
     rt::Timer Timer1{*this, "Timer1", {.interval = timerInterval_, .enabled = false}};
     rt::Line Cara{*this, "Cara", {.x1 = 9000, .y1 = 4080, .x2 = 9000, .y2 = 5280}, /*visible=*/false};
-    rt::Image Micek{*this, "Micek", {.left = 4320, .top = 1800, .width = 315, .height = 315, .picture = ball_xpm}};
+    rt::Image Micek{*this, "Micek", {.left = 4320, .top = 1800, .width = 315, .height = 315, .picture = kBall}};
     // clang-format on
 
     const BallState& state() const { return state_; }
@@ -29,7 +33,10 @@ public:
 protected:
     void Form_MouseDown(rt::Integer button, rt::Integer shift, rt::Single x, rt::Single y);
     void Form_MouseMove(rt::Integer button, rt::Integer shift, rt::Single x, rt::Single y);
+    virtual void Form_MouseUp(rt::Integer button, rt::Integer shift, rt::Single x,
+                              rt::Single y) = 0;
     void cbReset_Click();
+    virtual void Timer1_Timer() = 0;
 
     // Puts the line's start on the ball's centre as the image stands now.
     void PinLine();

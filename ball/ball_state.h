@@ -22,6 +22,12 @@ struct BallState {
     rt::Double ballRadius = 0;
 };
 
+// The throw from the aim line that both programs make: the centre on the line's start, a step
+// of the line from start to end divided by `divisor` (each difference kept in Double), and a
+// radius of half the image's width.
+void throwFromLine(BallState& state, rt::Single x1, rt::Single y1, rt::Single x2, rt::Single y2,
+                   rt::Single imageWidth, int divisor);
+
 // A place on the form in Singles, as a control keeps it.
 struct Point {
     rt::Single x = 0;

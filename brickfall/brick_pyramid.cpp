@@ -277,12 +277,19 @@ bool BrickPyramid::rowsFit(Integer rowCount, Single floor) const {
         return false;
     const Single w = bricks_.width(0), h = bricks_.height(0);
     try {
+        const Single top0 = apexTop(rowCount, h, floor);
         Integer rowLeft = nearestInteger(apexLeft(rowCount, w));
-        Integer rowTop = nearestInteger(apexTop(rowCount, h, floor));
+        Integer rowTop = nearestInteger(top0);
         for (Integer r = 2; r <= rowCount; ++r) {
             rowLeft = nextRowLeft(rowLeft, w);
             rowTop = nextRowTop(rowTop, h);
         }
+        // A fall starts from the brick's next Top, its bottom edge; the bottom row's is the
+        // floor. Were it past 16 bits, the pyramid would stand and refuse almost every click.
+        if (rowCount == 1)
+            nearestInteger(double(h) + top0);
+        else
+            nextRowTop(rowTop, h);
     } catch (const rt::OverflowError&) {
         return false;
     }

@@ -93,7 +93,8 @@ public:
     explicit BrickPyramid(BrickArray& bricks) : bricks_(bricks) {}
 
     // Throws the old pyramid away and stacks rowCount rows on the floor. Refuses, changing
-    // nothing, a count below one or one whose positions do not fit the 16-bit row cursors.
+    // nothing, a count below one or one whose positions do not fit the 16-bit row cursors,
+    // the bottom row's next Top (the floor, where a fall ends) among them.
     BuildResult buildPyramid(Integer rowCount, Single floor);
     // The most rows whose positions fit over this floor with element 0's size; 0 for none.
     Integer largestRowCount(Single floor) const;

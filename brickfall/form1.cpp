@@ -3,17 +3,11 @@
 namespace brickfall {
 namespace {
 #include "pictures/brick.xpm"
-
-// clang-format off
-const rt::FormLayout kLayout{.caption = "Form1", .clientLeft = 60, .clientTop = 345, .clientWidth = 10920, .clientHeight = 7500,
-                             .startUpPosition = 3};
-// clang-format on
-
 } // namespace
 
 const char* const* const Form1::kBrick = brick_xpm;
 
-Form1::Form1(rt::Environment& env) : rt::Form(env, kLayout) {
+Form1::Form1(rt::Environment& env) : rt::Form(env, kForm1Layout) {
     cbZobraz.Click = [this] { cbZobraz_Click(); };
     imCihla.Click = [this](rt::Integer index) { imCihla_Click(index); };
 }

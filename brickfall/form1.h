@@ -32,6 +32,9 @@ private:
 };
 
 inline const rt::Font kLayoutFont{.name = "MS Sans Serif", .size = 17.25, .charset = 238};
+// clang-format off
+inline const rt::FormLayout kForm1Layout{.caption = "Form1", .clientLeft = 60, .clientTop = 345, .clientWidth = 10920, .clientHeight = 7500, .startUpPosition = 3};
+// clang-format on
 
 class Form1 final : public rt::Form {
 public:

@@ -58,11 +58,9 @@ void Form1::showScene() {
     pbAuto0.Top = scene_.blueCar.Top;
     pbAuto1.Left = scene_.redCar.Left;
     pbAuto1.Top = scene_.redCar.Top;
-    // Only a flag that changed touches its timer, so a running one keeps its rhythm.
-    if (Timer1.Enabled != rt::isTrue(scene_.blueRunning))
-        Timer1.Enabled = rt::isTrue(scene_.blueRunning);
-    if (Timer2.Enabled != rt::isTrue(scene_.redRunning))
-        Timer2.Enabled = rt::isTrue(scene_.redRunning);
+    // Writing the value a timer has changes nothing, so a running one keeps its rhythm.
+    Timer1.Enabled = rt::isTrue(scene_.blueRunning);
+    Timer2.Enabled = rt::isTrue(scene_.redRunning);
 }
 
 } // namespace carcrash

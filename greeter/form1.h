@@ -13,9 +13,7 @@ class Form1 final : public rt::Form {
 public:
     explicit Form1(rt::Environment& env);
 
-    // lbPozdrav comes first: it lies beneath everything it covers.
     // clang-format off
-    rt::Label lbPozdrav{*this, "lbPozdrav", {.left = 240, .top = 480, .width = 4815, .height = 1575, .font = kGreetingFont, .tabIndex = 0, .alignment = 2}};
     rt::Frame fmCas{*this, "fmCas", {.left = 120, .top = 0, .width = 2175, .height = 1215, .caption = "Jaky je cas?", .tabIndex = 5}};
     rt::OptionButton obDen{fmCas, "obDen", {.left = 120, .top = 360, .width = 1815, .height = 255, .caption = "Den", .tabIndex = 6, .value = true}};
     rt::OptionButton obNoc{fmCas, "obNoc", {.left = 120, .top = 720, .width = 1935, .height = 375, .caption = "Noc", .tabIndex = 7}};
@@ -26,6 +24,7 @@ public:
     rt::TextBox tbJmeno{*this, "tbJmeno", {.left = 1320, .top = 1320, .width = 2295, .height = 375, .tabIndex = 4}};
     rt::CommandButton cbPozdrav{*this, "cbPozdrav", {.left = 1560, .top = 2280, .width = 2295, .height = 495, .caption = "Pozdrav", .tabIndex = 1}};
     rt::CommandButton cbKonec{*this, "cbKonec", {.left = 1680, .top = 2400, .width = 2295, .height = 495, .caption = "Konec", .visible = false, .tabIndex = 2}};
+    rt::Label lbPozdrav{*this, "lbPozdrav", {.left = 240, .top = 480, .width = 4815, .height = 1575, .font = kGreetingFont, .tabIndex = 0, .alignment = 2}};
     // clang-format on
 
 private:

@@ -2,27 +2,14 @@
 
 #include "basic/dates.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace lapwatch {
-namespace {
-
-// The time of day cut to the whole second, as a clock shows it: 23:59:59.7 is still
-// 23:59:59, never a time that rounds up into the next day.
-rt::DateValue wholeSecond(rt::DateValue timeOfDay) {
-    const double ms = std::round(timeOfDay * 86'400'000.0);
-    return std::min(std::floor(ms / 1000.0), 86'399.0) / 86'400.0;
-}
-
-} // namespace
 
 std::string FormClock::currentTimeText() const {
-    return rt::dateToText(wholeSecond(rt::timeOfDay(form_.clock().now())), form_.locale());
+    return rt::dateToText(rt::currentTime(form_.clock()), form_.locale());
 }
 
 std::string FormClock::currentDateText() const {
-    return rt::dateToText(rt::dateOnly(form_.clock().now()), form_.locale());
+    return rt::dateToText(rt::currentDate(form_.clock()), form_.locale());
 }
 
 Form1::Form1(rt::Environment& env)

@@ -1,11 +1,12 @@
-// Form1 through the testing driver: what the user types and clicks, what the three rows and
-// the two boxes then show, and the message boxes.
+// Form1 through the testing driver: the layout, what the user types and clicks, what the
+// three rows and the two boxes then show, and the message boxes.
 #include "form1.h"
 #include "testing/driver.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,68 @@ TEST_F(TabulkaForm, OpensEmptyWithTheFocusOnTheNameAndTabsThroughTheInputs) {
     expectBoxes("", "");
     EXPECT_EQ(f.focused(), &f.tbJmeno);
     EXPECT_EQ(f.tabOrder(), (std::vector<rt::Control*>{&f.tbJmeno, &f.tbBodu, &f.cbVlozit}));
+}
+
+// A label's or a button's caption, or a text box's Text.
+std::string captionOf(const rt::Control& c) {
+    switch (c.kind()) {
+    case rt::Kind::Label:
+        return static_cast<const rt::Label&>(c).Caption;
+    case rt::Kind::TextBox:
+        return static_cast<const rt::TextBox&>(c).Text;
+    case rt::Kind::CommandButton:
+        return static_cast<const rt::CommandButton&>(c).Caption;
+    default:
+        return "?";
+    }
+}
+
+TEST_F(TabulkaForm, LaidOutInTwipsAsDesigned) {
+    const rt::FormLayout& l = f.layout();
+    EXPECT_EQ(f.Caption.get(), "Tabulka");
+    EXPECT_EQ(l.clientLeft, 60);
+    EXPECT_EQ(l.clientTop, 345);
+    EXPECT_EQ(l.clientWidth, 6240);
+    EXPECT_EQ(l.clientHeight, 4155);
+    EXPECT_EQ(l.startUpPosition, 3); // the system places the window
+    EXPECT_EQ(f.scaleMode(), rt::ScaleMode::Twips);
+
+    struct Row {
+        const rt::Control& control;
+        rt::Single left, top, width, height;
+        const char* caption; // a text box's Text
+    };
+    const Row rows[] = {
+        {f.Label6, 240, 240, 4095, 375, "Výsledková listina:"},
+        {f.Label1, 720, 720, 1215, 375, "1. místo:"},
+        {f.Label2, 720, 1200, 1215, 375, "2. místo:"},
+        {f.Label3, 720, 1680, 1215, 375, "3. místo:"},
+        {f.lbMisto1, 2040, 720, 2175, 375, "nikdo"},
+        {f.lbMisto2, 2040, 1200, 2175, 375, "nikdo"},
+        {f.lbMisto3, 2040, 1680, 2175, 375, "nikdo"},
+        {f.Label4, 240, 2520, 2175, 375, "Jméno:"},
+        {f.Label5, 2760, 2520, 2175, 375, "Počet bodů:"},
+        {f.tbJmeno, 240, 2880, 2175, 465, ""},
+        {f.tbBodu, 2760, 2880, 1935, 465, ""},
+        {f.cbVlozit, 240, 3480, 2415, 495, "Vložit do tabulky"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.control.name());
+        EXPECT_EQ(&r.control.parent(), &f);
+        EXPECT_EQ(r.control.Left, r.left);
+        EXPECT_EQ(r.control.Top, r.top);
+        EXPECT_EQ(r.control.Width, r.width);
+        EXPECT_EQ(r.control.Height, r.height);
+        EXPECT_EQ(captionOf(r.control), r.caption);
+        EXPECT_TRUE(r.control.Visible);
+    }
+    // The rule under the table, and nothing else on the form.
+    EXPECT_EQ(f.Line1.X1, 120);
+    EXPECT_EQ(f.Line1.Y1, 2280);
+    EXPECT_EQ(f.Line1.X2, 6000);
+    EXPECT_EQ(f.Line1.Y2, 2280);
+    EXPECT_TRUE(f.Line1.Visible);
+    EXPECT_EQ(f.zOrder().size(), std::size(rows) + 1);
 }
 
 TEST_F(TabulkaForm, EveryTextIsInTheLayoutFontAndOnlyTheHeadingIsUnderlined) {

@@ -1,12 +1,8 @@
 // The real Tabulka binary in a real X server: type a name and points with real key events,
 // click "Vložit do tabulky" with the real pointer, and read the table back from the screen.
 #include "form1.h"
-#include "qt/form_window.h"
-#include "qt/qt_runtime.h"
-#include "testing/driver.h"
+#include "testing/offscreen.h"
 #include "testing/xvfb.h"
-
-#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -14,17 +10,9 @@ namespace tabulka {
 namespace {
 
 using namespace std::chrono_literals;
+using rt::testing::countDarkPixels;
 
-// Pixels darker than mid-grey: text, in a box whose inside is light.
-int darkPixels(const QImage& image, const QRect& area) {
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            n += qGray(image.pixel(x, y)) < 128;
-    return n;
-}
-
-// More than a text cursor alone could make.
+// More dark pixels than a text cursor alone could make.
 constexpr int kTyped = 40;
 
 TEST(TabulkaOnScreen, TypedEntryAppearsInTheTopRowAndTheBoxesEmpty) {
@@ -33,27 +21,21 @@ TEST(TabulkaOnScreen, TypedEntryAppearsInTheTopRowAndTheBoxesEmpty) {
     if (!s)
         GTEST_SKIP() << why;
 
-    // What the window should show after the entry, painted offscreen by the same code.
-    int argc = 1;
-    char arg0[] = "tabulka_xvfb_tests";
-    char* argv[] = {arg0, nullptr};
-    QApplication app(argc, argv);
-    rt::qt::initialiseApplication("Tabulka");
-    rt::testing::Driver d("Tabulka", rt::Locale::c());
-    Form1 expected(d.env());
-    rt::qt::FormWindow window(expected);
-    d.start(expected);
-    d.type(expected.tbJmeno, "Eva");
-    d.type(expected.tbBodu, "42");
-    ASSERT_TRUE(d.click(expected.cbVlozit));
-    ASSERT_EQ(expected.lbMisto1.Caption.get(), "Eva - 42");
-    const QImage want = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // What the window should show after the entry.
+    rt::testing::OffscreenForm<Form1> expected("Tabulka");
+    Form1& f = expected.form;
+    expected.driver.type(f.tbJmeno, "Eva");
+    expected.driver.type(f.tbBodu, "42");
+    ASSERT_TRUE(expected.driver.click(f.cbVlozit));
+    ASSERT_EQ(f.lbMisto1.Caption.get(), "Eva - 42");
+    const QImage want = expected.image();
 
-    const QRect row1 = window.pixelRect(expected.lbMisto1.bounds());
-    const QRect row2 = window.pixelRect(expected.lbMisto2.bounds());
-    const QRect name = window.widgetFor(expected.tbJmeno)->geometry().adjusted(4, 4, -4, -4);
-    const QRect points = window.widgetFor(expected.tbBodu)->geometry().adjusted(4, 4, -4, -4);
-    const QRect button = window.widgetFor(expected.cbVlozit)->geometry();
+    const QRect row1 = expected.rectOf(f.lbMisto1);
+    const QRect row2 = expected.rectOf(f.lbMisto2);
+    // Inside the boxes' borders, where only text is dark.
+    const QRect name = expected.rectOf(f.tbJmeno).adjusted(4, 4, -4, -4);
+    const QRect points = expected.rectOf(f.tbBodu).adjusted(4, 4, -4, -4);
+    const QRect button = expected.rectOf(f.cbVlozit);
 
     ASSERT_TRUE(s->launch(PROGRAM_BINARY));
     const auto rect = s->waitForWindow();
@@ -68,11 +50,11 @@ TEST(TabulkaOnScreen, TypedEntryAppearsInTheTopRowAndTheBoxesEmpty) {
     s->type("42");
     const QImage typed = s->grabUntil(
         [&](const QImage& i) {
-            return darkPixels(i, points) > kTyped && darkPixels(i, name) > kTyped;
+            return countDarkPixels(i, points) > kTyped && countDarkPixels(i, name) > kTyped;
         },
         10s);
-    ASSERT_GT(darkPixels(typed, name), kTyped) << "the name was not typed";
-    ASSERT_GT(darkPixels(typed, points), kTyped) << "the points were not typed";
+    ASSERT_GT(countDarkPixels(typed, name), kTyped) << "the name was not typed";
+    ASSERT_GT(countDarkPixels(typed, points), kTyped) << "the points were not typed";
 
     s->click(button.center().x(), button.center().y());
     const QImage after =
@@ -80,8 +62,8 @@ TEST(TabulkaOnScreen, TypedEntryAppearsInTheTopRowAndTheBoxesEmpty) {
     EXPECT_NE(after.copy(row1), before.copy(row1)) << "the top row did not change";
     EXPECT_EQ(after.copy(row1), want.copy(row1)) << "the top row does not read \"Eva - 42\"";
     EXPECT_EQ(after.copy(row2), before.copy(row2)) << "the second row changed";
-    EXPECT_EQ(darkPixels(after, name), 0) << "the name box was not emptied";
-    EXPECT_EQ(darkPixels(after, points), 0) << "the points box was not emptied";
+    EXPECT_EQ(countDarkPixels(after, name), 0) << "the name box was not emptied";
+    EXPECT_EQ(countDarkPixels(after, points), 0) << "the points box was not emptied";
     EXPECT_TRUE(s->programRunning());
 }
 

@@ -4,12 +4,7 @@
 
 namespace micek {
 
-Form1::Form1(rt::Environment& env) : BallForm(env, 50) {
-    MouseUp = [this](rt::Integer b, rt::Integer s, rt::Single x, rt::Single y) {
-        Form_MouseUp(b, s, x, y);
-    };
-    Timer1.OnTimer = [this] { Timer1_Timer(); };
-}
+Form1::Form1(rt::Environment& env) : BallForm(env, 50) {}
 
 void Form1::Form_MouseUp(rt::Integer, rt::Integer, rt::Single, rt::Single) {
     // During a flight the release only ends the pull: the ball goes on from the line's start.

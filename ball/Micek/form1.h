@@ -10,8 +10,8 @@ public:
     explicit Form1(rt::Environment& env);
 
 private:
-    void Form_MouseUp(rt::Integer button, rt::Integer shift, rt::Single x, rt::Single y);
-    void Timer1_Timer();
+    void Form_MouseUp(rt::Integer button, rt::Integer shift, rt::Single x, rt::Single y) override;
+    void Timer1_Timer() override;
 };
 
 } // namespace micek

@@ -7,9 +7,7 @@ bool throwBall(ball::BallState& state, rt::Single x1, rt::Single y1, rt::Single 
     state.ballCentre = {double(x1), double(y1)};
     if (flying)
         return false;
-    state.ballVelocity = {double(x2) - double(x1), double(y2) - double(y1)};
-    state.ballVelocity = {state.ballVelocity.x / 4, state.ballVelocity.y / 4};
-    state.ballRadius = double(imageWidth) / 2;
+    ball::throwFromLine(state, x1, y1, x2, y2, imageWidth, 4);
     return true;
 }
 

@@ -4,10 +4,7 @@ namespace bounceball {
 
 void throwBall(ball::BallState& state, rt::Single x1, rt::Single y1, rt::Single x2, rt::Single y2,
                rt::Single imageWidth) {
-    state.ballCentre = {double(x1), double(y1)};
-    state.ballVelocity = {double(x2) - double(x1), double(y2) - double(y1)};
-    state.ballVelocity = {state.ballVelocity.x / 8, state.ballVelocity.y / 8};
-    state.ballRadius = double(imageWidth) / 2;
+    ball::throwFromLine(state, x1, y1, x2, y2, imageWidth, 8);
 }
 
 ball::Point stepBall(ball::BallState& state, rt::Single scaleWidth, rt::Single scaleHeight) {

@@ -4,12 +4,7 @@
 
 namespace bounceball {
 
-Form1::Form1(rt::Environment& env) : BallForm(env, 25) {
-    MouseUp = [this](rt::Integer b, rt::Integer s, rt::Single x, rt::Single y) {
-        Form_MouseUp(b, s, x, y);
-    };
-    Timer1.OnTimer = [this] { Timer1_Timer(); };
-}
+Form1::Form1(rt::Environment& env) : BallForm(env, 25) {}
 
 void Form1::Form_MouseUp(rt::Integer, rt::Integer, rt::Single, rt::Single) {
     // The line keeps its ends while hidden; the throw reads them after hiding it.

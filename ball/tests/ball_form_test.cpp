@@ -186,9 +186,15 @@ TYPED_TEST(BallForm, APressOnTheBallGoesToItsImageAndStartsNoAim) {
 
 TYPED_TEST(BallForm, TheLineTakesNoPresses) {
     auto& f = this->f;
-    f.Cara.Visible = true;                   // as a release that never reached the form leaves it
-    this->d.press(9000, 4680, kRightButton); // on the line as laid out
-    this->expectLine(4477.5f, 1957.5f, 9000, 4680);
+    // Shown, as a release that never reached the form leaves it, and slanted, so that a
+    // point on it lies inside its bounds, away from the ball and the button.
+    f.Cara.Visible = true;
+    f.Cara.X1 = 3000;
+    f.Cara.Y1 = 3000;
+    f.Cara.X2 = 5000;
+    f.Cara.Y2 = 5000;
+    this->d.press(4000, 4000, kRightButton);
+    this->expectLine(4477.5f, 1957.5f, 4000, 4000); // the form's press, from the ball
 }
 
 TYPED_TEST(BallForm, ResetWhileFlyingStopsTheBallAtTheCorner) {

@@ -48,6 +48,10 @@ TEST(BounceballThrow, TakesAnEighthOfTheLineFromItsStart) {
 }
 
 constexpr double kTiny = 1.0 / (1 << 30);
+// From 3852.5 the next centre is 3952.5 + 2^-13 + 2^-20, which a Single rounds up by 2^-13
+// + 2^-20 to 3952.5 + 2^-12; with the radius the sum is 4110 + 2^-13 + 2^-20, which it
+// rounds down to 4110. Only the sum narrowed keeps the ball off a wall at 4110.
+constexpr double kPastHalf = 100 + 1.0 / (1 << 13) + 1.0 / (1 << 20);
 
 struct StepCase {
     const char* what;
@@ -98,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Bottom and right between Singles: 6165 + 2^-14 narrows to 6165, not past the wall.
         StepCase{"bottom past the wall by less than a Single shows", {4000, 6007.5}, {0, 1.0 / 16384}, 9420, 6165, {4000, 6007.5 + 1.0 / 16384}, {0, 1.0 / 16384}},
         StepCase{"right past the wall by less than a Single shows", {9262.5, 3000}, {1.0 / 16384, 0}, 9420, 6165, {9262.5 + 1.0 / 16384, 3000}, {1.0 / 16384, 0}},
+        StepCase{"bottom narrows the sum, not the centre", {4000, 3852.5}, {0, kPastHalf}, 9420, 4110, {4000, 3852.5 + kPastHalf}, {0, kPastHalf}},
+        StepCase{"right narrows the sum, not the centre", {3852.5, 3000}, {kPastHalf, 0}, 4110, 6165, {3852.5 + kPastHalf, 3000}, {kPastHalf, 0}},
         StepCase{"bottom past the wall by a Single's step", {4000, 6007.5}, {0, 1.0 / 1024}, 9420, 6165, {4000, 6007.5 - 1.0 / 1024}, {0, -1.0 / 1024}},
         // The walls follow the window: a resized client area is what the step reads.
         StepCase{"a client area made smaller", {4000, 3000}, {100, 0}, 4200, 6165, {3900, 3000}, {-100, 0}}),

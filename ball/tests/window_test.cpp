@@ -19,6 +19,7 @@
 
 namespace ball {
 namespace {
+#include "pictures/ball.xpm"
 
 using namespace std::chrono_literals;
 using rt::qt::FormWindow;

@@ -138,10 +138,18 @@ TEST(Build, RefusalsChangeNothing) {
         BuildResult result;
     };
     const Case cases[] = {
-        {0, 7500, BuildResult::TooFewRows},      {-2, 7500, BuildResult::TooFewRows},
-        {-32768, 7500, BuildResult::TooFewRows}, {74, 7500, BuildResult::TooManyRows},
-        {32767, 7500, BuildResult::TooManyRows}, {1, 32992.5f, BuildResult::TooManyRows},
+        {0, 7500, BuildResult::TooFewRows},
+        {-2, 7500, BuildResult::TooFewRows},
+        {-32768, 7500, BuildResult::TooFewRows},
+        {74, 7500, BuildResult::TooManyRows},
+        {32767, 7500, BuildResult::TooManyRows},
+        {1, 32992.5f, BuildResult::TooManyRows},
         {3, 40000, BuildResult::TooManyRows},
+        // The bottom row's Top fits, but not its next Top, the floor, where a fall ends.
+        {3, 32900, BuildResult::TooManyRows},
+        {1, 32768, BuildResult::TooManyRows},
+        {73, 32992, BuildResult::TooManyRows},
+        {72, 32767.5f, BuildResult::TooManyRows},
     };
     for (const Case& c : cases) {
         Pyramid p = clickedPyramid();
@@ -154,7 +162,7 @@ TEST(Build, RefusalsChangeNothing) {
 }
 
 // The largest count is the one whose every cursor fits: the apex Left (N - 1) W / 2, the
-// apex Top floor - N H, the bottom Top floor - H, and brickCount N(N + 1)/2.
+// apex Top floor - N H, the bottom row's next Top (the floor), and brickCount N(N + 1)/2.
 TEST(Build, LargestRowCountIsTheLastThatBuilds) {
     struct Case {
         Single width, height, floor;
@@ -162,8 +170,9 @@ TEST(Build, LargestRowCountIsTheLastThatBuilds) {
     };
     const Case cases[] = {
         {900, 225, 7500, 73},
-        {900, 225, 32992, 73},
-        {900, 225, 32993, 0},
+        {900, 225, 32767, 73},
+        {900, 225, 32768, 0},
+        {900, 225, 32992, 0},
         {900, 225, 40000, 0},
         {2, 225, 0, 145},
         {2, 225, 0.5f, 145},
@@ -171,9 +180,11 @@ TEST(Build, LargestRowCountIsTheLastThatBuilds) {
         {65534, 225, 7500, 2},
         {65536, 225, 7500, 1},
         {21845, 225, 7500, 3},
-        // The apex Top 32992.5 - N H rounds to even: an even count ends its bottom row on
-        // 32767, an odd one on 32768.
-        {900, 225, 32992.5f, 72},
+        // The apex Top 32767.5 - N H rounds to even: an odd count ends its bottom row's next
+        // Top on 32767, an even one on 32768. With 890-twip bricks 74 rows fit across.
+        {900, 225, 32767.5f, 73},
+        {890, 225, 32767, 74},
+        {890, 225, 32767.5f, 73},
     };
     for (const Case& c : cases) {
         Pyramid p({0, 0, c.width, c.height});
@@ -217,6 +228,7 @@ TEST(Build, FromTextRoundsHalvesToEvenAndExplainsRefusals) {
     }
     Pyramid p;
     EXPECT_EQ(p.pyramid.buildFromText("3", rt::Locale::c(), 40000), kWindowTooTall);
+    EXPECT_EQ(p.pyramid.buildFromText("3", rt::Locale::c(), 32900), kWindowTooTall);
     EXPECT_EQ(p.pyramid.buildFromText("99999", rt::Locale::c(), 40000), kWindowTooTall);
     EXPECT_EQ(p.pyramid.buildFromText("2,5", rt::Locale::czech(), 7500), "");
     EXPECT_EQ(p.pyramid.brickCount(), 3);

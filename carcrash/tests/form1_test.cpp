@@ -121,11 +121,16 @@ TEST(Form1Layout, CarPicturesAreSixteenColourSideViewsWithPureBodies) {
     Form1 f{d.env()};
     const Colours blue = coloursOf(f.pbAuto0.Picture);
     const Colours red = coloursOf(f.pbAuto1.Picture);
-    for (const Colours* c : {&blue, &red}) {
-        EXPECT_LE(c->distinct.size(), 16u);
-        EXPECT_GT(c->black, 200); // wheels and handle
-        EXPECT_GT(c->white, 128 * 61 / 5);
-        EXPECT_EQ(f.pbAuto0.Picture.get().pixel(0, 0), 0xFFFFFFFF); // white background
+    struct Car {
+        const Colours& colours;
+        const rt::PictureBox& box;
+    };
+    for (const Car& car : {Car{blue, f.pbAuto0}, Car{red, f.pbAuto1}}) {
+        SCOPED_TRACE(car.box.name());
+        EXPECT_LE(car.colours.distinct.size(), 16u);
+        EXPECT_GT(car.colours.black, 200); // wheels and handle
+        EXPECT_GT(car.colours.white, 128 * 61 / 5);
+        EXPECT_EQ(car.box.Picture.get().pixel(0, 0), 0xFFFFFFFF); // white background
     }
     EXPECT_GT(blue.blue, 128 * 61 / 3);
     EXPECT_EQ(blue.red, 0);

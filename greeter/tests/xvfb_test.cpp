@@ -1,12 +1,8 @@
 // The real greeter binary in a real X server: type a name with real key events, click
 // "Pozdrav" and then "Konec" with the real pointer, and read the result from the screen.
 #include "form1.h"
-#include "qt/form_window.h"
-#include "qt/qt_runtime.h"
-#include "testing/driver.h"
+#include "testing/offscreen.h"
 #include "testing/xvfb.h"
-
-#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -14,22 +10,12 @@ namespace greeter {
 namespace {
 
 using namespace std::chrono_literals;
-
-int darkPixels(const QImage& image, const QRect& area) {
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            n += qGray(image.pixel(x, y)) < 128;
-    return n;
-}
+using rt::testing::countDarkPixels;
 
 // Pixels that are not the form's plain background.
-int markedPixels(const QImage& image, const QRect& area) {
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            n += (image.pixel(x, y) & 0xFFFFFF) != rt::kButtonFace;
-    return n;
+int markedPixels(const QImage& image, QRect area) {
+    area &= image.rect();
+    return area.width() * area.height() - rt::testing::countPixels(image, rt::kButtonFace, area);
 }
 
 TEST(GreeterOnScreen, GreetingReplacesTheInputsAndKonecEndsTheProgram) {
@@ -38,39 +24,30 @@ TEST(GreeterOnScreen, GreetingReplacesTheInputsAndKonecEndsTheProgram) {
     if (!s)
         GTEST_SKIP() << why;
 
-    // The greeting as it should look, painted offscreen by the same code.
-    int argc = 1;
-    char arg0[] = "greeter_xvfb_tests";
-    char* argv[] = {arg0, nullptr};
-    QApplication app(argc, argv);
-    rt::qt::initialiseApplication("greeter");
-    rt::testing::Driver d("greeter", rt::Locale::c());
-    Form1 expected(d.env());
-    rt::qt::FormWindow window(expected);
-    d.start(expected);
-    const QRect name = window.widgetFor(expected.tbJmeno)->geometry();
-    const QRect pozdrav = window.widgetFor(expected.cbPozdrav)->geometry();
-    const QRect konec = window.widgetFor(expected.cbKonec)->geometry();
-    const QRect frames = window.widgetFor(expected.fmCas)
-                             ->geometry()
-                             .united(window.widgetFor(expected.fmKdo)->geometry());
-    const QRect greeting = window.pixelRect(expected.lbPozdrav.bounds());
+    // The greeting as it should look.
+    rt::testing::OffscreenForm<Form1> expected("greeter");
+    Form1& f = expected.form;
+    const QRect name = expected.rectOf(f.tbJmeno);
+    const QRect pozdrav = expected.rectOf(f.cbPozdrav);
+    const QRect konec = expected.rectOf(f.cbKonec);
+    const QRect frames = expected.rectOf(f.fmCas).united(expected.rectOf(f.fmKdo));
+    const QRect greeting = expected.rectOf(f.lbPozdrav);
     // The frames' captions stand above the greeting label; the left edge of "Pozdrav" is
     // left of "Konec".
     const QRect captions(frames.left(), frames.top(), frames.width(),
                          greeting.top() - frames.top());
     const QRect pozdravEdge(pozdrav.left(), pozdrav.top(), konec.left() - pozdrav.left(),
                             pozdrav.height());
-    d.type(expected.tbJmeno, "Eva");
-    ASSERT_TRUE(d.click(expected.cbPozdrav));
-    const QImage want = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    expected.driver.type(f.tbJmeno, "Eva");
+    ASSERT_TRUE(expected.driver.click(f.cbPozdrav));
+    const QImage want = expected.image();
 
     ASSERT_TRUE(s->launch(PROGRAM_BINARY));
     const auto rect = s->waitForWindow();
     ASSERT_TRUE(rect) << "no window";
     ASSERT_EQ(rect->size(), want.size());
     const QImage before = s->grab();
-    ASSERT_GT(darkPixels(before, captions), 0) << "the frames' captions are not shown";
+    ASSERT_GT(countDarkPixels(before, captions), 0) << "the frames' captions are not shown";
     ASSERT_GT(markedPixels(before, pozdravEdge), 0) << "\"Pozdrav\" is not shown";
 
     s->click(name.center().x(), name.center().y());
@@ -79,8 +56,8 @@ TEST(GreeterOnScreen, GreetingReplacesTheInputsAndKonecEndsTheProgram) {
     // More dark pixels than a text cursor alone could make.
     constexpr int kTyped = 40;
     const QImage typed =
-        s->grabUntil([&](const QImage& i) { return darkPixels(i, inside) > kTyped; }, 10s);
-    ASSERT_GT(darkPixels(typed, inside), kTyped) << "the name was not typed";
+        s->grabUntil([&](const QImage& i) { return countDarkPixels(i, inside) > kTyped; }, 10s);
+    ASSERT_GT(countDarkPixels(typed, inside), kTyped) << "the name was not typed";
 
     s->click(pozdrav.center().x(), pozdrav.center().y());
     const QImage after =

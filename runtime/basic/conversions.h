@@ -30,6 +30,8 @@ bool isNumeric(std::string_view text, const Locale& locale);
 std::string integerToText(Integer value);
 
 // Text compare: equal when the same characters, case counts.
-inline bool textEquals(std::string_view a, std::string_view b) { return a == b; }
+inline bool textEquals(std::string_view a, std::string_view b) {
+    return a == b;
+}
 
 } // namespace rt

@@ -2,6 +2,7 @@
 
 #include "errors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -90,7 +91,8 @@ bool hasAmPmField(std::string_view pattern) {
     return false;
 }
 
-std::string formatSplit(const Split& split, std::string_view pattern) {
+// names: where MMM, MMMM, ddd and dddd take their names from (none: the numbers).
+std::string formatSplit(const Split& split, std::string_view pattern, const Locale* names) {
     const CivilDate date = civilFromDays(split.days - kEpochOffset);
     const int hour = static_cast<int>(split.seconds / 3600);
     const int minute = static_cast<int>(split.seconds / 60 % 60);
@@ -143,11 +145,22 @@ std::string formatSplit(const Split& split, std::string_view pattern) {
             break;
         }
         case 'd':
-        case 'M':
-            // No day or month names here: three or four letters give the number too.
+        case 'M': {
             used = run >= 4 ? 4 : run;
-            appendNumber(out, c == 'd' ? date.day : date.month, used >= 2 ? 2 : 1);
+            // 30 December 1899, day 0, was a Saturday: Monday first, it is day 5 of the week.
+            const std::size_t weekday = std::size_t(((split.days % 7) + 7 + 5) % 7);
+            const std::string* name = nullptr;
+            if (names && used >= 3)
+                name = c == 'M'
+                           ? &(used == 3 ? names->shortMonthNames
+                                         : names->longMonthNames)[std::size_t(date.month - 1)]
+                           : &(used == 3 ? names->shortDayNames : names->longDayNames)[weekday];
+            if (name && !name->empty())
+                out += *name;
+            else
+                appendNumber(out, c == 'd' ? date.day : date.month, used >= 2 ? 2 : 1);
             break;
+        }
         case 'y':
             if (run >= 4) {
                 used = 4;
@@ -215,17 +228,17 @@ std::string formatHhMmSs(DateValue value) {
 }
 
 std::string formatDateValue(DateValue value, std::string_view pattern) {
-    return formatSplit(splitValue(value), pattern);
+    return formatSplit(splitValue(value), pattern, nullptr);
 }
 
 std::string dateToText(DateValue value, const Locale& locale) {
     const Split split = splitValue(value);
     if (split.days == 0)
-        return formatSplit(split, locale.timePattern);
+        return formatSplit(split, locale.timePattern, &locale);
     if (split.seconds == 0)
-        return formatSplit(split, locale.shortDatePattern);
-    return formatSplit(split, locale.shortDatePattern) + ' ' +
-           formatSplit(split, locale.timePattern);
+        return formatSplit(split, locale.shortDatePattern, &locale);
+    return formatSplit(split, locale.shortDatePattern, &locale) + ' ' +
+           formatSplit(split, locale.timePattern, &locale);
 }
 
 DateValue timeOfDay(DateValue value) {
@@ -234,6 +247,15 @@ DateValue timeOfDay(DateValue value) {
 
 DateValue dateOnly(DateValue value) {
     return std::trunc(value);
+}
+
+DateValue currentTime(const Clock& clock) {
+    const double ms = std::round(timeOfDay(clock.now()) * 86'400'000.0);
+    return std::min(std::floor(ms / 1000.0), 86'399.0) / 86'400.0;
+}
+
+DateValue currentDate(const Clock& clock) {
+    return dateOnly(clock.now());
 }
 
 } // namespace rt

@@ -44,4 +44,10 @@ public:
     virtual DateValue now() const = 0; // local date and time as a date value
 };
 
+// The current time: today's time of day as a date value with no whole days, cut to the
+// whole second as a clock shows it (23:59:59.7 is 23:59:59, never the next midnight).
+DateValue currentTime(const Clock& clock);
+// The current date: today at midnight.
+DateValue currentDate(const Clock& clock);
+
 } // namespace rt

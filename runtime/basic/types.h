@@ -13,13 +13,21 @@ using DateValue = double;     // days since 30 December 1899, the time of day as
 inline constexpr Boolean kTrue = -1;
 inline constexpr Boolean kFalse = 0;
 
-constexpr Boolean toBoolean(bool b) { return b ? kTrue : kFalse; }
-constexpr bool isTrue(Boolean b) { return b != kFalse; }
+constexpr Boolean toBoolean(bool b) {
+    return b ? kTrue : kFalse;
+}
+constexpr bool isTrue(Boolean b) {
+    return b != kFalse;
+}
 
 // Bitwise complement, as Not on a 16-bit Boolean.
-constexpr Boolean booleanNot(Boolean b) { return static_cast<Boolean>(~b); }
+constexpr Boolean booleanNot(Boolean b) {
+    return static_cast<Boolean>(~b);
+}
 
 // Narrow a double-precision result to a Single, to the nearest (ties to even).
-constexpr Single toSingle(double d) { return static_cast<Single>(d); }
+constexpr Single toSingle(double d) {
+    return static_cast<Single>(d);
+}
 
 } // namespace rt

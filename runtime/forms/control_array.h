@@ -50,9 +50,9 @@ public:
     // Loads index as a hidden copy of element 0; loading one that is loaded is an error.
     void load(Integer index) {
         if (index < 0)
-            throw std::out_of_range("negative control array index");
+            throw std::out_of_range(name_ + ": záporný index prvku pole");
         if (isLoaded(index))
-            throw std::invalid_argument(name_ + ": index already loaded");
+            throw std::invalid_argument(name_ + "(" + std::to_string(index) + ") je už načten");
         if (count_ == std::numeric_limits<Integer>::max())
             throw OverflowError();
         const T& zero = (*this)[0];
@@ -69,7 +69,7 @@ public:
     // Unloads an element other than element 0.
     void unload(Integer index) {
         if (index == 0)
-            throw std::invalid_argument(name_ + ": element 0 is never unloaded");
+            throw std::invalid_argument(name_ + "(0) nelze uvolnit");
         elements_[slot(index)].reset();
         --count_;
         while (!elements_.empty() && !elements_.back())

@@ -180,8 +180,7 @@ bool ControlArrayBase::isLoaded(Integer index) const {
 
 std::size_t ControlArrayBase::slot(Integer index) const {
     if (!isLoaded(index))
-        throw std::out_of_range("control array element " + std::to_string(index) +
-                                " is not loaded");
+        throw std::out_of_range("prvek pole " + std::to_string(index) + " není načten");
     return std::size_t(index);
 }
 

@@ -169,11 +169,21 @@ Control* Form::hitTest(Single x, Single y) const {
     auto layer = [](const Control& c) {
         return c.isNative() ? 2 : (c.kind() == Kind::Label ? 0 : 1);
     };
+    // A control standing in a frame lies above that frame, whatever its kind.
+    auto inside = [](const Control& c, const Control& frame) {
+        for (const Container* p = &c.parent(); p != &c.form();
+             p = &static_cast<const Frame*>(p)->parent())
+            if (static_cast<const Frame*>(p) == &frame)
+                return true;
+        return false;
+    };
     Control* best = nullptr;
     for (auto it = zorder_.rbegin(); it != zorder_.rend(); ++it) {
         Control& c = **it;
         if (!c.takesPresses() || !c.Enabled || !c.shown() || !c.bounds().contains(x, y))
             continue;
+        if (best && c.kind() == Kind::Frame && inside(*best, c))
+            break;
         if (!best || layer(c) > layer(*best))
             best = &c;
         if (layer(*best) == 2)
@@ -323,10 +333,12 @@ bool Form::clickControl(Control& control) {
     return true;
 }
 
-void Form::userSetText(TextBox& box, const std::string& text) {
-    if (ended_)
-        return;
+bool Form::userSetText(TextBox& box, const std::string& text) {
+    // No keyboard reaches a box that is not shown.
+    if (ended_ || !box.shown() || !box.Enabled)
+        return false;
     box.Text = text;
+    return true;
 }
 
 bool Form::userSelect(OptionButton& option) {

@@ -90,8 +90,9 @@ public:
     // A click on a control by any means (a native widget, the keyboard): false when the
     // control cannot take it now (hidden, disabled, the program ended).
     bool clickControl(Control& control);
-    // The user typed into a text box or chose an option.
-    void userSetText(TextBox& box, const std::string& text);
+    // The user typed into a text box or chose an option: false when the control cannot
+    // take it now (hidden, disabled, the program ended).
+    bool userSetText(TextBox& box, const std::string& text);
     bool userSelect(OptionButton& option);
 
     Control* hitTest(Single x, Single y) const;

@@ -137,7 +137,12 @@ bool FormWindow::focusNextPrevChild(bool next) {
 }
 
 FormWindow::~FormWindow() {
+    // QWidget's destructor moves the focus away, after this object has become a QWidget.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     form_.setBackend(nullptr);
+    // The accessible interfaces of drawn controls speak of this window: they go with it.
+    for (const Control* c : form_.zOrder())
+        forgetAccessible(*c);
 }
 
 QWidget* FormWindow::widgetFor(const Control& control) const {
@@ -186,9 +191,11 @@ QWidget* FormWindow::createNative(Control& control) {
     case Kind::OptionButton: {
         auto* option = new QRadioButton(parentWidget);
         option->setAutoExclusive(false); // the form keeps one option per container
-        connect(option, &QRadioButton::clicked, this, [this, &control] {
+        connect(option, &QRadioButton::clicked, this, [this, &control, option] {
             form_.userSelect(static_cast<OptionButton&>(control));
-            syncNative(control, *widgetFor(control));
+            // The handler may have unloaded the option; a click also toggles the widget.
+            if (widgetFor(control) == option)
+                syncNative(control, *option);
         });
         widget = option;
         break;
@@ -314,7 +321,9 @@ void FormWindow::controlAdded(Control& control) {
 
 void FormWindow::controlRemoved(Control& control) {
     if (auto it = natives_.find(&control); it != natives_.end()) {
-        delete it->second;
+        // Later: an element unloaded by its own Click is still inside the widget's signal.
+        it->second->hide();
+        it->second->deleteLater();
         natives_.erase(it);
         return;
     }

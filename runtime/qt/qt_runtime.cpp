@@ -1,6 +1,8 @@
 #include "qt_runtime.h"
 
 #include <QDateTime>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFont>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -56,11 +58,36 @@ Locale localeFrom(const QLocale& locale) {
     if (!date.contains(QStringLiteral("yyyy")))
         date.replace(QRegularExpression(QStringLiteral("y+")), QStringLiteral("yyyy"));
     l.shortDatePattern = date.toStdString();
+    for (int m = 1; m <= 12; ++m) {
+        l.shortMonthNames[std::size_t(m - 1)] =
+            locale.monthName(m, QLocale::ShortFormat).toStdString();
+        l.longMonthNames[std::size_t(m - 1)] =
+            locale.monthName(m, QLocale::LongFormat).toStdString();
+    }
+    for (int d = 1; d <= 7; ++d) {
+        l.shortDayNames[std::size_t(d - 1)] = locale.dayName(d, QLocale::ShortFormat).toStdString();
+        l.longDayNames[std::size_t(d - 1)] = locale.dayName(d, QLocale::LongFormat).toStdString();
+    }
     return l;
+}
+
+QIcon programIcon(const char* programName) {
+    QIcon icon;
+    const QString file = QString::fromUtf8(programName) + QStringLiteral(".png");
+    QDirIterator it(QStringLiteral(":/icons"), QDirIterator::Subdirectories);
+    while (it.hasNext())
+        if (const QString path = it.next(); QFileInfo(path).fileName() == file)
+            icon.addFile(path);
+    return icon;
 }
 
 void initialiseApplication(const char* programName) {
     QApplication::setApplicationName(QString::fromUtf8(programName));
+    // The desktop entry is named after the program: a Wayland compositor matches the window
+    // to it, and so to its icon and name.
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(programName));
+    if (const QIcon icon = programIcon(programName); !icon.isNull())
+        QApplication::setWindowIcon(icon);
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
     QFont::insertSubstitutions(QStringLiteral("Arial"),

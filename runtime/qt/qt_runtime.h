@@ -4,6 +4,7 @@
 #include "form_window.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 
 #include <memory>
@@ -37,7 +38,12 @@ public:
 // time zone, the short date with a four-digit year.
 Locale localeFrom(const QLocale& locale);
 
-// Font substitutes for the faces the layouts name, and the program's name.
+// The icon a program's executable carries in its resources, at every size it has
+// (":/icons/<S>x<S>/apps/<programName>.png"); a null icon when it carries none.
+QIcon programIcon(const char* programName);
+
+// Font substitutes for the faces the layouts name, the program's name, and its icon and
+// desktop entry for the windows it shows.
 void initialiseApplication(const char* programName);
 
 class QtRuntime {

@@ -78,8 +78,8 @@ void Driver::releaseOn(Control& control, Integer button) {
     form_->releaseOnControl(control, button, 0);
 }
 
-void Driver::type(TextBox& box, const std::string& text) {
-    form_->userSetText(box, text);
+bool Driver::type(TextBox& box, const std::string& text) {
+    return form_->userSetText(box, text);
 }
 
 bool Driver::select(OptionButton& option) {

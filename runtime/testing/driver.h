@@ -70,7 +70,7 @@ public:
     // A press and a release on a control with a button, as on a label.
     void pressOn(Control& control, Integer button = kLeftButton);
     void releaseOn(Control& control, Integer button = kLeftButton);
-    void type(TextBox& box, const std::string& text);
+    bool type(TextBox& box, const std::string& text);
     bool select(OptionButton& option);
     void resize(Single scaleWidth, Single scaleHeight);
     void advance(std::chrono::milliseconds by) { scheduler_.advance(by); }

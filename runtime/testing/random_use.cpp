@@ -3,7 +3,11 @@
 #include "hostile_texts.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <sstream>
+#include <stdexcept>
+#include <string_view>
 
 namespace rt::testing {
 
@@ -14,8 +18,15 @@ std::string controlKey(const Control& control) {
 }
 
 Control* findControl(Form& form, const std::string& key) {
+    // "name" or "name(index)", matched without building a key for each of thousands.
+    std::string_view name = key;
+    Integer index = -1;
+    if (const auto open = key.find('('); open != std::string::npos && key.back() == ')') {
+        name = std::string_view(key).substr(0, open);
+        index = Integer(std::stoi(key.substr(open + 1)));
+    }
     for (Control* c : form.zOrder())
-        if (controlKey(*c) == key)
+        if (c->Index() == index && c->name() == name)
             return c;
     return nullptr;
 }
@@ -23,36 +34,65 @@ Control* findControl(Form& form, const std::string& key) {
 EventSource::EventSource(std::uint64_t seed, std::vector<std::string> texts)
     : rng_(seed), texts_(std::move(texts)) {}
 
-UserEvent EventSource::next(Form& form) {
+UserEvent EventSource::next(Form& form, Integer held) {
     using K = UserEvent::Kind;
     auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng_)); };
     auto anyButton = [&] {
         static constexpr Integer buttons[] = {kLeftButton, kRightButton, kMiddleButton};
         return buttons[pick(3)];
     };
-    // Any point in and well around the client area.
-    auto point = [&](Single extent) {
-        const double e = std::max<double>(extent, 1.0);
+    // Any point in and well around the client area, as laid out or as it is now, whichever
+    // is larger: a window shrunk to nothing still gets events where its controls stand.
+    auto point = [&](Single now, Single laidOut) {
+        const double e = std::max({double(now), double(laidOut), 1.0});
         return toSingle(std::uniform_real_distribution<double>(-e, 2 * e)(rng_));
     };
+    const Single laidOutWidth = form.fromTwips(form.layout().clientWidth);
+    const Single laidOutHeight = form.fromTwips(form.layout().clientHeight);
+    // A client size from nothing to twice the layout's, so that sizes do not drift.
+    auto size = [&](Single laidOut) {
+        if (pick(4) == 0)
+            return Single(0);
+        const double e = std::max(double(laidOut), 1.0);
+        return toSingle(std::uniform_real_distribution<double>(0, 2 * e)(rng_));
+    };
+    // A name first, then an element of it: the button beside a control array of thousands
+    // is clicked as often as the array.
     auto anyControl = [&](auto accept) -> std::string {
-        std::vector<const Control*> fit;
-        for (const Control* c : form.zOrder())
-            if (accept(*c))
-                fit.push_back(c);
-        return fit.empty() ? std::string() : controlKey(*fit[std::size_t(pick(int(fit.size())))]);
+        std::vector<std::vector<const Control*>> byName;
+        std::map<std::string, std::size_t> slot;
+        for (const Control* c : form.zOrder()) {
+            if (!accept(*c))
+                continue;
+            auto [it, added] = slot.try_emplace(c->name(), byName.size());
+            if (added)
+                byName.emplace_back();
+            byName[it->second].push_back(c);
+        }
+        if (byName.empty())
+            return {};
+        const auto& elements = byName[std::size_t(pick(int(byName.size())))];
+        return controlKey(*elements[std::size_t(pick(int(elements.size())))]);
     };
 
     UserEvent e;
     const int r = pick(100);
-    if (r < 15) {
+    if (pick(200) == 0) {
+        e.kind = K::Close;
+    } else if (r < 15) {
         e.kind = K::Press;
         e.button = anyButton();
     } else if (r < 40) {
         e.kind = K::Move;
     } else if (r < 55) {
         e.kind = K::Release;
-        e.button = pick(5) == 0 ? anyButton() : kLeftButton;
+        // Mostly a button that is held, else any: a release with no press before it.
+        std::vector<Integer> down;
+        for (Integer b : {kLeftButton, kRightButton, kMiddleButton})
+            if (held & b)
+                down.push_back(b);
+        e.button =
+            down.empty() || pick(5) == 0 ? anyButton() : down[std::size_t(pick(int(down.size())))];
     } else if (r < 70) {
         e.kind = K::Click;
         e.control = anyControl([](const Control&) { return true; });
@@ -65,16 +105,16 @@ UserEvent EventSource::next(Form& form) {
         e.control = anyControl([](const Control& c) { return c.kind() == Kind::OptionButton; });
     } else if (r < 86) {
         e.kind = K::Resize;
-        e.x = pick(4) == 0 ? 0 : std::abs(point(form.ScaleWidth()));
-        e.y = pick(4) == 0 ? 0 : std::abs(point(form.ScaleHeight()));
+        e.x = size(laidOutWidth);
+        e.y = size(laidOutHeight);
     } else {
         e.kind = K::Advance;
-        static constexpr std::int64_t steps[] = {1, 10, 25, 50, 999, 1000, 4321};
-        e.ms = steps[pick(7)];
+        static constexpr std::int64_t steps[] = {1, 10, 25, 50, 999, 1000, 4321, 60000};
+        e.ms = steps[pick(8)];
     }
     if (e.kind == K::Press || e.kind == K::Move || e.kind == K::Release) {
-        e.x = point(form.ScaleWidth());
-        e.y = point(form.ScaleHeight());
+        e.x = point(form.ScaleWidth(), laidOutWidth);
+        e.y = point(form.ScaleHeight(), laidOutHeight);
     }
     return e;
 }
@@ -111,6 +151,8 @@ bool apply(Driver& d, Form& form, const UserEvent& e, const std::vector<std::str
     case K::Advance:
         d.advance(std::chrono::milliseconds(e.ms));
         break;
+    case K::Close:
+        return false;
     }
     return !form.ended();
 }
@@ -145,6 +187,9 @@ std::string describe(const UserEvent& e, const std::vector<std::string>& texts) 
         break;
     case K::Advance:
         out << "advance(" << e.ms << "ms)";
+        break;
+    case K::Close:
+        out << "close the window; start afresh";
         break;
     }
     return out.str();
@@ -204,7 +249,7 @@ RandomUseResult runRandomUse(const SubjectFactory& make, std::uint64_t seed, std
         return result;
     }
     for (std::size_t i = 0; i < events; ++i) {
-        UserEvent e = source.next(subject->form());
+        UserEvent e = source.next(subject->form(), subject->driver().buttonsHeld());
         done.push_back(e);
         if (!apply(subject->driver(), subject->form(), e, texts)) {
             subject = make();
@@ -223,7 +268,8 @@ RandomUseResult runRandomUse(const SubjectFactory& make, std::uint64_t seed, std
 std::string RandomUseResult::report(const std::vector<std::string>& texts) const {
     if (failure.empty())
         return "seed " + std::to_string(seed) + ": " + std::to_string(eventsRun) +
-               " events, invariants held";
+               " events, invariants held" +
+               (restarts ? ", " + std::to_string(restarts) + " fresh starts" : "");
     std::ostringstream out;
     out << "seed " << seed << ": after " << eventsRun << " events: " << failure
         << "\nshortest event list that fails (" << shortest.size() << " events):\n";
@@ -239,6 +285,29 @@ std::vector<std::string> randomUseTexts() {
     for (const HostileText& h : hostileTexts())
         texts.push_back(h.text);
     return texts;
+}
+
+RandomUsePlan randomUsePlan(std::vector<std::uint64_t> seeds, std::size_t events) {
+    RandomUsePlan plan{std::move(seeds), events};
+    if (const char* n = std::getenv("RT_RANDOM_EVENTS"); n && *n)
+        plan.events = std::stoull(n);
+    if (const char* list = std::getenv("RT_RANDOM_SEEDS"); list && *list) {
+        plan.seeds.clear();
+        std::istringstream in(list);
+        for (std::string seed; std::getline(in, seed, ',');)
+            if (!seed.empty())
+                plan.seeds.push_back(std::stoull(seed));
+    }
+    return plan;
+}
+
+std::string checkTimers(const Driver& driver, const Form& form) {
+    for (const Timer* t : form.timers()) {
+        const bool due = form.started() && !form.ended() && t->ticking();
+        if (driver.timerRunning(*t) != due)
+            return t->name() + (due ? " is enabled but does not run" : " runs but is not enabled");
+    }
+    return {};
 }
 
 } // namespace rt::testing

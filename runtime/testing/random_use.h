@@ -1,7 +1,8 @@
 #pragma once
 // Seeded random use of a form through the testing driver: presses, moves and releases with
 // any buttons anywhere, clicks on any control (shown or not), any text typed, options
-// chosen, the client area resized down to zero, time advanced by any amount. After every
+// chosen, the client area resized down to zero, time advanced by any amount, and now and
+// then the window closed and the program started again. After every
 // event the program's invariants are checked; a failure is shrunk to the shortest event list
 // that still fails, and reported with its seed.
 #include "driver.h"
@@ -18,7 +19,8 @@ namespace rt::testing {
 // One user event. Controls are named ("imCihla(12)" for an array element) so that a list
 // of events replays on a fresh form.
 struct UserEvent {
-    enum class Kind { Press, Move, Release, Click, Type, Select, Resize, Advance };
+    // Close: the user closes the window, and starts the program afresh.
+    enum class Kind { Press, Move, Release, Click, Type, Select, Resize, Advance, Close };
     Kind kind = Kind::Advance;
     Integer button = 0;
     Single x = 0, y = 0;
@@ -44,7 +46,8 @@ Control* findControl(Form& form, const std::string& key);
 class EventSource {
 public:
     EventSource(std::uint64_t seed, std::vector<std::string> texts);
-    UserEvent next(Form& form);
+    // held: the buttons the user holds down now; most releases let go of one of them.
+    UserEvent next(Form& form, Integer held = 0);
     const std::vector<std::string>& texts() const { return texts_; }
 
 private:
@@ -52,7 +55,7 @@ private:
     std::vector<std::string> texts_;
 };
 
-// Applies an event; false when the program has ended.
+// Applies an event; false when the program has ended or its window was closed.
 bool apply(Driver& driver, Form& form, const UserEvent& event,
            const std::vector<std::string>& texts);
 std::string describe(const UserEvent& event, const std::vector<std::string>& texts);
@@ -60,7 +63,7 @@ std::string describe(const UserEvent& event, const std::vector<std::string>& tex
 struct RandomUseResult {
     std::uint64_t seed = 0;
     std::size_t eventsRun = 0;
-    std::size_t restarts = 0; // the program ended (End) and was started afresh
+    std::size_t restarts = 0; // the program ended (End, a closed window) and was started afresh
     std::string failure;      // "" when every check held
     std::vector<UserEvent> shortest;
     std::string report(const std::vector<std::string>& texts) const;
@@ -72,5 +75,18 @@ RandomUseResult runRandomUse(const SubjectFactory& make, std::uint64_t seed, std
 
 // The texts typed by random use: the hostile texts and a few ordinary numbers and names.
 std::vector<std::string> randomUseTexts();
+
+// What a random-use test runs: its own seeds and event count, unless the environment
+// names others. RT_RANDOM_EVENTS=100000 is the full run; RT_RANDOM_SEEDS=7,8 replays the
+// seeds a report named.
+struct RandomUsePlan {
+    std::vector<std::uint64_t> seeds;
+    std::size_t events = 0;
+};
+RandomUsePlan randomUsePlan(std::vector<std::uint64_t> seeds, std::size_t events = 10000);
+
+// "" while every timer of the form runs in the scheduler exactly when it is enabled with a
+// positive interval on a started form, else the first that does not.
+std::string checkTimers(const Driver& driver, const Form& form);
 
 } // namespace rt::testing

@@ -356,6 +356,17 @@ int countPixels(const QImage& image, QRgb colour, QRect area) {
     return n;
 }
 
+int countDarkPixels(const QImage& image, QRect area) {
+    if (area.isNull())
+        area = image.rect();
+    area &= image.rect();
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += qGray(image.pixel(x, y)) < 128;
+    return n;
+}
+
 QRect boundsOf(const QImage& image, QRgb colour) {
     QRect r;
     for (int y = 0; y < image.height(); ++y)

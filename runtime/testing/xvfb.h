@@ -70,6 +70,8 @@ template <class Pred> QImage XvfbSession::grabUntil(Pred pred, std::chrono::mill
 
 // Counts the pixels of one colour in an image (or a part of it).
 int countPixels(const QImage& image, QRgb colour, QRect area = {});
+// Counts the pixels darker than mid-grey, such as text on a light ground.
+int countDarkPixels(const QImage& image, QRect area = {});
 // The bounding box of the pixels of one colour; empty when there are none.
 QRect boundsOf(const QImage& image, QRgb colour);
 

@@ -159,4 +159,37 @@ TEST(DateParts, SplitDaysAndTime) {
 }
 
 } // namespace
+TEST(DateToText, NamesMonthsAndDaysWhereTheLocaleHasThem) {
+    Locale l = Locale::c();
+    l.shortDatePattern = "ddd d MMM yyyy";
+    l.shortMonthNames[11] = "Dec";
+    l.shortDayNames[1] = "Tue"; // 22 December 2026 is a Tuesday
+    EXPECT_EQ(dateToText(46378, l), "Tue 22 Dec 2026");
+    l.shortDatePattern = "dddd d. MMMM yyyy";
+    l.longMonthNames[0] = "ledna";
+    l.longDayNames[5] = "sobota"; // 6 January 1900, day 7, was a Saturday
+    EXPECT_EQ(dateToText(7, l), "sobota 6. ledna 1900");
+    // Without a name the field shows the number, two digits for dddd and MMMM.
+    EXPECT_EQ(dateToText(46378, l), "22 22. 12 2026");
+}
+
+TEST(CurrentTimeAndDate, TheTimeIsCutToTheWholeSecondAndTheDateIsMidnight) {
+    struct FixedAt final : Clock {
+        DateValue value;
+        DateValue now() const override { return value; }
+    };
+    const DateValue day = 46378;
+    struct Case {
+        double secondsIntoTheDay;
+        double expectedSeconds;
+    } cases[] = {
+        {0, 0}, {32707.4, 32707}, {32707.9994, 32707}, {86399.7, 86399}, {86399.9999, 86399}};
+    for (const Case& c : cases) {
+        FixedAt clock;
+        clock.value = day + c.secondsIntoTheDay / 86400;
+        EXPECT_EQ(currentTime(clock), c.expectedSeconds / 86400) << c.secondsIntoTheDay;
+        EXPECT_EQ(currentDate(clock), day) << c.secondsIntoTheDay;
+    }
+}
+
 } // namespace rt

@@ -50,6 +50,9 @@ public:
         {.left = 100, .top = 300, .width = 1000, .height = 300, .caption = "A", .value = true}};
     OptionButton obB{
         fmGroup, "obB", {.left = 100, .top = 700, .width = 1000, .height = 300, .caption = "B"}};
+    Label lbInFrame{fmGroup,
+                    "lbInFrame",
+                    {.left = 1000, .top = 1500, .width = 500, .height = 300, .caption = "v rámu"}};
     OptionButton obC{
         *this,
         "obC",
@@ -108,6 +111,16 @@ TEST_F(FormTest, PressGoesToTheTopmostControlThatTakesPresses) {
     EXPECT_EQ(log, (std::vector<std::string>{"pic", "go", "label down 2 0 100.000000 200.000000"}));
 }
 
+TEST_F(FormTest, AControlInAFrameLiesAboveTheFrame) {
+    f.lbInFrame.MouseDown = [this](Integer b, Integer, Single x, Single y) {
+        note("frame label down", b, 0, x, y);
+    };
+    d.press(4100, 2600); // 100, 100 into the label, which stands at 1000, 1500 in the frame
+    d.release(4100, 2600);
+    d.clickAt(3500, 2800); // the frame itself, beside the label: neither the label nor the form
+    EXPECT_EQ(log, (std::vector<std::string>{"frame label down 1 0 100.000000 100.000000"}));
+}
+
 TEST_F(FormTest, LineTakesNoPressAndTheFormGetsIt) {
     d.press(5500, 2000, kMiddleButton, kShiftMask);
     ASSERT_EQ(log.size(), 1u);
@@ -120,6 +133,9 @@ TEST_F(FormTest, HiddenControlsTakeNeitherClicksNorFocus) {
     d.clickAt(610, 605); // falls through to the label
     EXPECT_FALSE(d.click(f.cbGo));
     EXPECT_FALSE(d.click(f.imArray[0]));
+    f.tbText.Visible = false;
+    EXPECT_FALSE(d.type(f.tbText, "typed"));
+    EXPECT_EQ(f.tbText.Text.get(), "");
     EXPECT_EQ(log, (std::vector<std::string>{"label down 1 0 610.000000 605.000000"}));
     const auto order = f.tabOrder();
     EXPECT_EQ(std::count(order.begin(), order.end(), &f.cbGo), 0);

@@ -104,5 +104,22 @@ TEST_F(AccessibilityTest, ButtonsAndClickableImagesCanBePressed) {
     EXPECT_FALSE(named("nikdo")->actionInterface()); // a label does nothing
 }
 
+TEST(AccessibilityLifetime, AWindowsInterfacesGoWithIt) {
+    rt::testing::testApplication();
+    rt::testing::Driver d{"mluv"};
+    for (int round = 0; round < 3; ++round) {
+        auto form = std::make_unique<SpokenForm>(d.env());
+        auto window = std::make_unique<FormWindow>(*form);
+        QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window.get());
+        ASSERT_EQ(root->childCount(), 4);
+        QAccessibleInterface* label = root->child(1);
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(QAccessible::Name), QString("nikdo"));
+        EXPECT_EQ(label->window(), window->windowHandle());
+        window.reset(); // the window first, the form after it, as a program ends
+        form.reset();
+    }
+}
+
 } // namespace
 } // namespace rt::qt

@@ -205,6 +205,11 @@ TEST(LocaleFrom, TakesTimeWithSecondsWithoutZoneAndAFourDigitYear) {
     EXPECT_EQ(us.decimalSeparator, '.');
     EXPECT_EQ(us.timePattern, "h:mm:ss AP");
     EXPECT_EQ(us.shortDatePattern, "M/d/yyyy");
+    // The C locale's short date names its month: what Qt itself shows there.
+    const Locale c = localeFrom(QLocale::c());
+    EXPECT_EQ(dateToText(46378, c),
+              QLocale::c().toString(QDate(2026, 12, 22), QLocale::ShortFormat).toStdString());
+    EXPECT_EQ(dateToText(46378, c), "22 Dec 2026");
 }
 
 } // namespace
