@@ -88,8 +88,10 @@ void initialiseApplication(const char* programName) {
     QGuiApplication::setDesktopFileName(QString::fromUtf8(programName));
     if (const QIcon icon = programIcon(programName); !icon.isNull())
         QApplication::setWindowIcon(icon);
+    // Liberation Sans first: it has Arial's widths, close to those the layouts were made
+    // for, where DejaVu Sans is wide enough to wrap a label's one line.
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("Arial"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
 }
