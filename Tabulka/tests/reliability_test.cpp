@@ -154,9 +154,12 @@ TEST(TabulkaRandomUse, TheTableStaysRankedAfterEveryEvent) {
             [&] { return std::make_unique<TabulkaSubject>(seen); }, seed, plan.events, texts);
         EXPECT_TRUE(r.failure.empty()) << r.report(texts);
         EXPECT_EQ(r.eventsRun, plan.events);
-        EXPECT_GT(seen.placed, 0);
-        EXPECT_GT(seen.notPlaced, 0);
-        EXPECT_GT(seen.refused, 0);
+        // A run of the length ./test makes went through every case it checks.
+        if (plan.events >= rt::testing::kRandomUseEvents) {
+            EXPECT_GT(seen.placed, 0);
+            EXPECT_GT(seen.notPlaced, 0);
+            EXPECT_GT(seen.refused, 0);
+        }
         std::cout << "Tabulka " << r.report(texts) << "; " << seen.placed << " placed, "
                   << seen.notPlaced << " not placed, " << seen.refused << " refused, "
                   << seen.outOfRange << " out of range\n";

@@ -119,10 +119,13 @@ template <class Subject> void runSeeds(const char* program) {
                                                  seed, plan.events, texts);
         EXPECT_TRUE(r.failure.empty()) << r.report(texts);
         EXPECT_EQ(r.eventsRun, plan.events);
-        EXPECT_GT(seen.throws, 0);
-        EXPECT_GT(seen.ticks, 0);
-        EXPECT_GT(seen.steeredTicks, 0);
-        EXPECT_GT(seen.resets, 0);
+        // A run of the length ./test makes went through every case it checks.
+        if (plan.events >= rt::testing::kRandomUseEvents) {
+            EXPECT_GT(seen.throws, 0);
+            EXPECT_GT(seen.ticks, 0);
+            EXPECT_GT(seen.steeredTicks, 0);
+            EXPECT_GT(seen.resets, 0);
+        }
         std::cout << program << " " << r.report(texts) << "; " << seen.throws << " throws, "
                   << seen.ticks << " ticks (" << seen.steeredTicks << " with the line shown), "
                   << seen.resets << " resets\n";

@@ -94,8 +94,11 @@ TEST(CarcrashRandomUse, InvariantsHoldAfterEveryEvent) {
             [&] { return std::make_unique<CarcrashSubject>(seen); }, seed, plan.events, texts);
         EXPECT_TRUE(r.failure.empty()) << r.report(texts);
         EXPECT_EQ(r.eventsRun, plan.events);
-        EXPECT_GT(seen.arrivals, 0);
-        EXPECT_GT(seen.collisions, 0);
+        // A run of the length ./test makes went through every case it checks.
+        if (plan.events >= rt::testing::kRandomUseEvents) {
+            EXPECT_GT(seen.arrivals, 0);
+            EXPECT_GT(seen.collisions, 0);
+        }
         std::cout << "carcrash " << r.report(texts) << "; " << seen.arrivals << " arrivals, "
                   << seen.collisions << " collisions\n";
     }

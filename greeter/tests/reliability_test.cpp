@@ -100,9 +100,12 @@ TEST(GreeterRandomUse, AlwaysAskingOrGreetingExactly) {
             [&] { return std::make_unique<GreeterSubject>(seen); }, seed, plan.events, texts);
         EXPECT_TRUE(r.failure.empty()) << r.report(texts);
         EXPECT_EQ(r.eventsRun, plan.events);
-        EXPECT_GT(seen.greetings, 0);
-        EXPECT_GT(seen.refusals, 0);
-        EXPECT_GT(seen.ends, 0); // Konec was reached, and ended the program
+        // A run of the length ./test makes went through every case it checks.
+        if (plan.events >= rt::testing::kRandomUseEvents) {
+            EXPECT_GT(seen.greetings, 0);
+            EXPECT_GT(seen.refusals, 0);
+            EXPECT_GT(seen.ends, 0); // Konec was reached, and ended the program
+        }
         std::cout << "greeter " << r.report(texts) << "; " << seen.greetings << " greetings, "
                   << seen.refusals << " refusals, " << seen.ends << " ends by Konec\n";
     }

@@ -120,10 +120,13 @@ TEST(LapwatchRandomUse, InvariantsHoldAfterEveryEvent) {
             [&] { return std::make_unique<LapwatchSubject>(seen); }, seed, plan.events, texts);
         EXPECT_TRUE(r.failure.empty()) << r.report(texts);
         EXPECT_EQ(r.eventsRun, plan.events);
-        EXPECT_GT(seen.countedTicks, 0);
-        EXPECT_GT(seen.splits, 0);
-        EXPECT_GT(seen.resets, 0);
-        EXPECT_GT(seen.datesShown, 0);
+        // A run of the length ./test makes went through every case it checks.
+        if (plan.events >= rt::testing::kRandomUseEvents) {
+            EXPECT_GT(seen.countedTicks, 0);
+            EXPECT_GT(seen.splits, 0);
+            EXPECT_GT(seen.resets, 0);
+            EXPECT_GT(seen.datesShown, 0);
+        }
         std::cout << "lapwatch " << r.report(texts) << "; " << seen.countedTicks
                   << " counted ticks, " << seen.splits << " splits, " << seen.resets << " resets, "
                   << seen.datesShown << " presses on the clock\n";

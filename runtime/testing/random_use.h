@@ -83,7 +83,9 @@ struct RandomUsePlan {
     std::vector<std::uint64_t> seeds;
     std::size_t events = 0;
 };
-RandomUsePlan randomUsePlan(std::vector<std::uint64_t> seeds, std::size_t events = 10000);
+inline constexpr std::size_t kRandomUseEvents = 10000; // a seed's events in ./test
+RandomUsePlan randomUsePlan(std::vector<std::uint64_t> seeds,
+                            std::size_t events = kRandomUseEvents);
 
 // "" while every timer of the form runs in the scheduler exactly when it is enabled with a
 // positive interval on a started form, else the first that does not.
