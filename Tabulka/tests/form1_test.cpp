@@ -56,20 +56,6 @@ TEST_F(TabulkaForm, OpensEmptyWithTheFocusOnTheNameAndTabsThroughTheInputs) {
     EXPECT_EQ(f.tabOrder(), (std::vector<rt::Control*>{&f.tbJmeno, &f.tbBodu, &f.cbVlozit}));
 }
 
-// A label's or a button's caption, or a text box's Text.
-std::string captionOf(const rt::Control& c) {
-    switch (c.kind()) {
-    case rt::Kind::Label:
-        return static_cast<const rt::Label&>(c).Caption;
-    case rt::Kind::TextBox:
-        return static_cast<const rt::TextBox&>(c).Text;
-    case rt::Kind::CommandButton:
-        return static_cast<const rt::CommandButton&>(c).Caption;
-    default:
-        return "?";
-    }
-}
-
 TEST_F(TabulkaForm, LaidOutInTwipsAsDesigned) {
     const rt::FormLayout& l = f.layout();
     EXPECT_EQ(f.Caption.get(), "Tabulka");
@@ -106,7 +92,7 @@ TEST_F(TabulkaForm, LaidOutInTwipsAsDesigned) {
         EXPECT_EQ(r.control.Top, r.top);
         EXPECT_EQ(r.control.Width, r.width);
         EXPECT_EQ(r.control.Height, r.height);
-        EXPECT_EQ(captionOf(r.control), r.caption);
+        EXPECT_EQ(rt::textOf(r.control), r.caption);
         EXPECT_TRUE(r.control.Visible);
     }
     // The rule under the table, and nothing else on the form.

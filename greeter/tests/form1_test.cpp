@@ -26,24 +26,6 @@ protected:
     Form1 f{d.env()};
 };
 
-// A control's caption, or a text box's Text.
-std::string captionOf(const rt::Control& c) {
-    switch (c.kind()) {
-    case rt::Kind::Label:
-        return static_cast<const rt::Label&>(c).Caption;
-    case rt::Kind::TextBox:
-        return static_cast<const rt::TextBox&>(c).Text;
-    case rt::Kind::CommandButton:
-        return static_cast<const rt::CommandButton&>(c).Caption;
-    case rt::Kind::OptionButton:
-        return static_cast<const rt::OptionButton&>(c).Caption;
-    case rt::Kind::Frame:
-        return static_cast<const rt::Frame&>(c).Caption;
-    default:
-        return "?";
-    }
-}
-
 // What a screen backend is told to show differently: each change of a control's own
 // Visible ("cbKonec.Visible=True"; a frame's contents, told along with it, are left out)
 // and each new caption or text.
@@ -60,7 +42,7 @@ public:
             visible_[&c] = c.Visible;
             changes.push_back(c.name() + ".Visible=" + (c.Visible ? "True" : "False"));
         } else if (aspect == rt::Aspect::Content) {
-            changes.push_back(c.name() + ".Content=" + captionOf(c));
+            changes.push_back(c.name() + ".Content=" + rt::textOf(c));
         }
     }
     void formChanged(rt::Aspect) override {}
@@ -134,7 +116,7 @@ TEST_F(GreeterForm, LaidOutInTwipsAsDesigned) {
         EXPECT_EQ(r.control.Top, r.top);
         EXPECT_EQ(r.control.Width, r.width);
         EXPECT_EQ(r.control.Height, r.height);
-        EXPECT_EQ(captionOf(r.control), r.caption);
+        EXPECT_EQ(rt::textOf(r.control), r.caption);
         EXPECT_EQ(r.control.TabIndex, r.tabIndex);
         EXPECT_EQ(r.control.Visible, r.visible);
         EXPECT_EQ(fontOf(r.control), r.font);

@@ -195,4 +195,21 @@ void ControlArrayBase::adopt(Control& element, Integer index) {
     ++count_;
 }
 
+std::string textOf(const Control& c) {
+    switch (c.kind()) {
+    case Kind::CommandButton:
+        return static_cast<const CommandButton&>(c).Caption;
+    case Kind::TextBox:
+        return static_cast<const TextBox&>(c).Text;
+    case Kind::Label:
+        return static_cast<const Label&>(c).Caption;
+    case Kind::OptionButton:
+        return static_cast<const OptionButton&>(c).Caption;
+    case Kind::Frame:
+        return static_cast<const Frame&>(c).Caption;
+    default:
+        return {};
+    }
+}
+
 } // namespace rt

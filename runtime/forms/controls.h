@@ -211,4 +211,7 @@ public:
     void propertyChanged(Aspect aspect) override;
 };
 
+// The text a control shows: its Caption, or a text box's Text; "" for a control with none.
+std::string textOf(const Control& control);
+
 } // namespace rt
