@@ -9,12 +9,12 @@
 namespace rt {
 namespace {
 
-std::uint32_t parseColour(std::string_view spec) {
-    // spec is "c #RRGGBB", "c None" or a named colour among the few the assets use.
-    auto pos = spec.find("c ");
+std::uint32_t parseColour(std::string_view entry) {
+    // entry is "c #RRGGBB", "c None" or a named colour among the few the assets use.
+    auto pos = entry.find("c ");
     if (pos == std::string_view::npos)
         throw std::invalid_argument("XPM colour without a c key");
-    std::string_view v = spec.substr(pos + 2);
+    std::string_view v = entry.substr(pos + 2);
     while (!v.empty() && v.front() == ' ')
         v.remove_prefix(1);
     if (v == "None")
