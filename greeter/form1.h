@@ -14,6 +14,8 @@ public:
     explicit Form1(rt::Environment& env);
 
     // clang-format off
+    // First, so that it lies beneath every other control, lbJmeno included.
+    rt::Label lbPozdrav{*this, "lbPozdrav", {.left = 240, .top = 480, .width = 4815, .height = 1575, .font = kGreetingFont, .tabIndex = 0, .alignment = 2}};
     rt::Frame fmCas{*this, "fmCas", {.left = 120, .top = 0, .width = 2175, .height = 1215, .caption = "Jaky je cas?", .tabIndex = 5}};
     rt::OptionButton obDen{fmCas, "obDen", {.left = 120, .top = 360, .width = 1815, .height = 255, .caption = "Den", .tabIndex = 6, .value = true}};
     rt::OptionButton obNoc{fmCas, "obNoc", {.left = 120, .top = 720, .width = 1935, .height = 375, .caption = "Noc", .tabIndex = 7}};
@@ -24,7 +26,6 @@ public:
     rt::TextBox tbJmeno{*this, "tbJmeno", {.left = 1320, .top = 1320, .width = 2295, .height = 375, .tabIndex = 4}};
     rt::CommandButton cbPozdrav{*this, "cbPozdrav", {.left = 1560, .top = 2280, .width = 2295, .height = 495, .caption = "Pozdrav", .tabIndex = 1}};
     rt::CommandButton cbKonec{*this, "cbKonec", {.left = 1680, .top = 2400, .width = 2295, .height = 495, .caption = "Konec", .visible = false, .tabIndex = 2}};
-    rt::Label lbPozdrav{*this, "lbPozdrav", {.left = 240, .top = 480, .width = 4815, .height = 1575, .font = kGreetingFont, .tabIndex = 0, .alignment = 2}};
     // clang-format on
 
 private:

@@ -163,8 +163,8 @@ TEST_F(GreeterForm, OpensAskingWithTheFocusOnPozdrav) {
     EXPECT_EQ(f.focused(), &f.cbPozdrav);
     EXPECT_EQ(f.tabOrder(), (std::vector<rt::Control*>{&f.cbPozdrav, &f.tbJmeno, &f.obDen, &f.obNoc,
                                                        &f.obStudent, &f.obStudentka}));
-    // The greeting label lies beneath the inputs it covers.
-    const rt::Control* covered[] = {&f.tbJmeno, &f.obDen, &f.obStudentka};
+    // The greeting label lies beneath the inputs it covers, and beneath the other label.
+    const rt::Control* covered[] = {&f.tbJmeno, &f.obDen, &f.obStudentka, &f.lbJmeno};
     for (const rt::Control* c : covered) {
         const rt::Rect r = c->bounds();
         const double x = r.left + r.width / 2, y = r.top + r.height / 2;
