@@ -38,8 +38,8 @@ TEST(LapwatchOnScreen, StartMakesTheCountMoveOnceASecond) {
     QImage previous;
     const QImage shown = s->grabUntil(
         [&](const QImage& g) {
-            const bool settled = hasText(g, kClock) && hasText(g, kCount) &&
-                                 !previous.isNull() && g.copy(kCount) == previous.copy(kCount);
+            const bool settled = hasText(g, kClock) && hasText(g, kCount) && !previous.isNull() &&
+                                 g.copy(kCount) == previous.copy(kCount);
             previous = g;
             return settled;
         },
