@@ -214,7 +214,6 @@ QWidget* FormWindow::createNative(Control& control) {
 }
 
 void FormWindow::syncNative(Control& control, QWidget& widget) {
-    syncing_ = true;
     Rect r = control.bounds();
     r.left -= control.parent().originX();
     r.top -= control.parent().originY();
@@ -258,7 +257,6 @@ void FormWindow::syncNative(Control& control, QWidget& widget) {
         break;
     }
     widget.setVisible(control.Visible);
-    syncing_ = false;
 }
 
 void FormWindow::syncTabOrder() {
@@ -420,11 +418,13 @@ const QImage& FormWindow::imageFor(const Picture& picture) {
         // few times faster for a form of thousands of images); the pixels look the same.
         const bool opaque = std::all_of(d.argb.begin(), d.argb.end(),
                                         [](std::uint32_t p) { return p >> 24 == 0xFF; });
-        it = images_.insert(picture.data(),
-                            image.convertToFormat(opaque ? QImage::Format_RGB32
-                                                         : QImage::Format_ARGB32_Premultiplied));
+        // The entry keeps its picture alive, so that no other picture takes its address.
+        it = images_.insert(
+            picture.data(),
+            {picture, image.convertToFormat(opaque ? QImage::Format_RGB32
+                                                   : QImage::Format_ARGB32_Premultiplied)});
     }
-    return *it;
+    return it->image;
 }
 
 void FormWindow::paintControl(QPainter& p, const Control& control) {

@@ -61,10 +61,13 @@ private:
     std::unordered_map<const Control*, QRect> painted_;
     // Drawn controls changed since the last flush; their new place is damaged at the flush.
     std::unordered_set<const Control*> changed_;
-    QHash<const PictureData*, QImage> images_;
+    struct CachedImage {
+        Picture picture;
+        QImage image;
+    };
+    QHash<const PictureData*, CachedImage> images_;
     std::vector<QRect> damage_;
     bool flushQueued_ = false;
-    bool syncing_ = false;
 };
 
 } // namespace rt::qt
