@@ -91,9 +91,7 @@ public:
             return "the ball changed its size";
         if (std::string why = rt::testing::checkTimers(d, f); !why.empty())
             return why;
-        if (!d.messages().empty())
-            return "a message box: " + d.messages().front().text;
-        return {};
+        return rt::testing::checkNoMessage(d);
     }
 
 private:

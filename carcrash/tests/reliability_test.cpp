@@ -72,9 +72,7 @@ public:
             return "the blue car stopped at " + std::to_string(s.blueCar.centreX()) + ", " +
                    std::to_string(s.blueCar.centreY()) + " short of its target " +
                    std::to_string(s.targetX) + ", " + std::to_string(s.targetY);
-        if (!d.messages().empty())
-            return "a message box: " + d.messages().front().text;
-        return {};
+        return rt::testing::checkNoMessage(d);
     }
 
 private:

@@ -96,9 +96,7 @@ public:
             return "Timer1 stopped";
         if (std::string why = rt::testing::checkTimers(d, f); !why.empty())
             return why;
-        if (!d.messages().empty())
-            return "a message box: " + d.messages().front().text;
-        return {};
+        return rt::testing::checkNoMessage(d);
     }
 
 private:

@@ -310,4 +310,9 @@ std::string checkTimers(const Driver& driver, const Form& form) {
     return {};
 }
 
+std::string checkNoMessage(const Driver& driver) {
+    return driver.messages().empty() ? std::string()
+                                     : "a message box: " + driver.messages().front().text;
+}
+
 } // namespace rt::testing

@@ -91,4 +91,8 @@ RandomUsePlan randomUsePlan(std::vector<std::uint64_t> seeds,
 // positive interval on a started form, else the first that does not.
 std::string checkTimers(const Driver& driver, const Form& form);
 
+// "" while no message box has been shown, else the first one's text: for programs that
+// show none in the use being checked.
+std::string checkNoMessage(const Driver& driver);
+
 } // namespace rt::testing

@@ -54,6 +54,13 @@ struct FormWindowTest : ::testing::Test, WithApplication {
     rt::testing::Driver d{"malba"};
     PaintForm f{d.env()};
     FormWindow w{f};
+    // Starts the form and shows its window as the active one, where the keyboard goes.
+    bool showActive() {
+        d.start(f);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        return QTest::qWaitForWindowActive(&w);
+    }
     QImage shot() {
         QCoreApplication::processEvents();
         return w.grab().toImage();
@@ -151,10 +158,7 @@ TEST_F(FormWindowTest, LoadedArrayElementsAppearAndUnloadedOnesGo) {
 TEST_F(FormWindowTest, KeysMoveAlongTheTabOrderPressButtonsAndChooseOptions) {
     int clicks = 0;
     f.cbGo.Click = [&] { ++clicks; };
-    d.start(f);
-    w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(showActive());
     QWidget* go = w.widgetFor(f.cbGo);
     QWidget* text = w.widgetFor(f.tbText);
     QWidget* a = w.widgetFor(f.obA);
@@ -177,10 +181,7 @@ TEST_F(FormWindowTest, KeysMoveAlongTheTabOrderPressButtonsAndChooseOptions) {
 TEST_F(FormWindowTest, TabVisitsDrawnControlsThatTakeFocusWhereSpaceDoesNothing) {
     int clicks = 0;
     f.cbGo.Click = [&] { ++clicks; };
-    d.start(f);
-    w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(showActive());
     QWidget* b = w.widgetFor(f.obB);
     b->setFocus();
     EXPECT_EQ(f.focused(), &f.obB); // Qt's focus moves the form's
