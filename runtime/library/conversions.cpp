@@ -209,4 +209,4 @@ std::string integerToText(Integer value) {
     return std::to_string(static_cast<int>(value));
 }
 
-} // namespace rt::library
+} // namespace rt::inline library

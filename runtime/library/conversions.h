@@ -34,4 +34,4 @@ inline bool textEquals(std::string_view a, std::string_view b) {
     return a == b;
 }
 
-} // namespace rt::library
+} // namespace rt::inline library

@@ -258,4 +258,4 @@ DateValue currentDate(const Clock& clock) {
     return dateOnly(clock.now());
 }
 
-} // namespace rt::library
+} // namespace rt::inline library

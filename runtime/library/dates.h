@@ -50,4 +50,4 @@ DateValue currentTime(const Clock& clock);
 // The current date: today at midnight.
 DateValue currentDate(const Clock& clock);
 
-} // namespace rt::library
+} // namespace rt::inline library

@@ -23,4 +23,4 @@ public:
     TypeMismatchError() : BasicError("Neslučitelný typ") {}
 };
 
-} // namespace rt::library
+} // namespace rt::inline library

@@ -22,4 +22,4 @@ public:
     virtual void show(const MessageBoxRequest& request) = 0;
 };
 
-} // namespace rt::library
+} // namespace rt::inline library

@@ -14,4 +14,4 @@ Locale Locale::czech() {
     return Locale{',', "H:mm:ss", "d.M.yyyy"};
 }
 
-} // namespace rt::library
+} // namespace rt::inline library

@@ -25,4 +25,4 @@ struct Locale {
     bool operator==(const Locale&) const = default;
 };
 
-} // namespace rt::library
+} // namespace rt::inline library

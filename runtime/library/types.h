@@ -30,4 +30,4 @@ constexpr Single toSingle(double d) {
     return static_cast<Single>(d);
 }
 
-} // namespace rt::library
+} // namespace rt::inline library
