@@ -1,6 +1,7 @@
 #include "form_window.h"
 
 #include "accessibility.h"
+#include "label_text.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -445,12 +446,14 @@ void FormWindow::paintControl(QPainter& p, const Control& control) {
     switch (control.kind()) {
     case Kind::Label: {
         auto& c = static_cast<const Label&>(control);
-        p.setFont(toQFont(c.Font));
         p.setPen(Qt::black);
         const int align = c.Alignment == 1   ? Qt::AlignRight
                           : c.Alignment == 2 ? Qt::AlignHCenter
                                              : Qt::AlignLeft;
-        p.drawText(r, align | Qt::AlignTop | Qt::TextWordWrap, text(c.Caption));
+        const int flags = align | Qt::AlignTop | Qt::TextWordWrap;
+        const QString caption = text(c.Caption);
+        p.setFont(fittedFont(toQFont(c.Font), r.size(), caption, flags));
+        p.drawText(r, flags, caption);
         if (c.BorderStyle == 1)
             p.drawRect(r.adjusted(0, 0, -1, -1));
         break;

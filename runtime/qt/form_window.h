@@ -4,6 +4,7 @@
 // through the form; buttons, text boxes, option buttons and frames are native widgets.
 #include "forms/form.h"
 
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QRect>
@@ -15,6 +16,9 @@
 #include <vector>
 
 namespace rt::qt {
+
+// A layout's font as Qt draws it: its points taken at 96 dpi.
+QFont toQFont(const Font& font);
 
 class FormWindow final : public QWidget, public FormBackend {
 public:
