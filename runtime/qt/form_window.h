@@ -47,6 +47,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -54,6 +56,8 @@ private:
     QWidget* createNative(Control& control);
     void syncNative(Control& control, QWidget& widget);
     void syncTabOrder();
+    void moveFocusByKey(Control& target, bool forward);
+    QRect focusFrame() const;
     void damage(const QRect& rect);
     void markChanged(const Control& control);
     void queueFlush();
@@ -81,6 +85,10 @@ private:
     };
     QHash<const PictureData*, CachedImage> images_;
     QRegion damage_;
+    // Where the focus frame of a drawn control was last asked to be painted.
+    QRect frameShown_;
+    // Why the form's focus moves now, as Qt is told: the program's doing unless a key's.
+    Qt::FocusReason focusReason_ = Qt::OtherFocusReason;
     bool flushQueued_ = false;
 };
 
