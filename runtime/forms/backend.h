@@ -78,7 +78,7 @@ public:
                       int alignment) = 0;
     // A black border one pixel wide just inside a box.
     virtual void border(const Rect& box) = 0;
-    // A picture at its own size in pixels from a box's top left.
+    // A picture at its own size in pixels from a box's top left; nothing of it past the box.
     virtual void picture(const Rect& box, const Picture& picture) = 0;
     // A line one pixel wide between two points.
     virtual void line(double x1, double y1, double x2, double y2, Color colour) = 0;
