@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The web edition, for ./run web and ./test:
+#   tools/web.sh serve               build what changed, write build/web/site, serve it on
+#                                    127.0.0.1 at a free port and print the address
+#   tools/web.sh serve --out DIR     build what changed, write the site to DIR and exit
+#   tools/web.sh test                build the site, then run the browser tests on it
+# Like the rest, it installs the Debian packages it misses; the browser and Node.js only for
+# the tests.
+source "$(dirname "$0")/setup.sh"
+
+# The font the pages are drawn with and the local server; the browser and the test driver.
+RT_WEB_SITE_PACKAGES=(fonts-liberation2 python3)
+RT_WEB_TEST_PACKAGES=(chromium)
+
+web_dir="$RT_ROOT/build/web"
+site_src="$RT_ROOT/runtime/web/site"
+
+# web_install PACKAGE...: rt_install_packages for another list.
+web_install() {
+    local saved=("${RT_PACKAGES[@]}")
+    RT_PACKAGES=("$@")
+    rt_install_packages
+    RT_PACKAGES=("${saved[@]}")
+}
+
+# The programs compiled to wasm, into build/web/bin (webcore's build), and the icons the
+# desktop build draws from the programs' pictures.
+web_build() {
+    rt_install_packages
+    web_install "${RT_WEB_SITE_PACKAGES[@]}"
+    rt_configure "$RT_ROOT/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build "$RT_ROOT/build/release" --target desktop_icons >/dev/null ||
+        cmake --build "$RT_ROOT/build/release" --target desktop_icons
+    if [ -x "$RT_ROOT/tools/web_build.sh" ]; then
+        "$RT_ROOT/tools/web_build.sh"
+    else
+        web_install emscripten
+        [ -f "$web_dir/build.ninja" ] ||
+            NODE_PATH=/usr/share/nodejs emcmake cmake -S "$RT_ROOT" -B "$web_dir" -G Ninja \
+                -DCMAKE_BUILD_TYPE=Release >/dev/null
+        NODE_PATH=/usr/share/nodejs cmake --build "$web_dir" >/dev/null ||
+            NODE_PATH=/usr/share/nodejs cmake --build "$web_dir"
+    fi
+}
+
+web_site() {
+    web_build
+    "$site_src/assemble.sh" "$web_dir/bin" "$RT_ROOT/build/release/desktop/icons" "$1"
+}
+
+case ${1-} in
+serve)
+    shift
+    if [ "${1-}" = --out ]; then
+        [ $# -eq 2 ] || { echo "Usage: ./run web [--out DIR]" >&2; exit 2; }
+        web_site "$2"
+        echo "The site is in $2: copy the folder to any static web host."
+        exit 0
+    fi
+    [ $# -eq 0 ] || { echo "Usage: ./run web [--out DIR]" >&2; exit 2; }
+    web_site "$web_dir/site"
+    echo "Serving build/web/site; Ctrl+C stops."
+    exec python3 "$site_src/serve.py" "$web_dir/site"
+    ;;
+test)
+    web_site "$web_dir/site"
+    web_install "${RT_WEB_TEST_PACKAGES[@]}"
+    command -v node >/dev/null && command -v npm >/dev/null || web_install nodejs npm
+    exec "$RT_ROOT/runtime/web/tests/run.sh" "$web_dir/site"
+    ;;
+*)
+    echo "Usage: tools/web.sh serve [--out DIR] | test" >&2
+    exit 2
+    ;;
+esac
