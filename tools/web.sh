@@ -63,10 +63,11 @@ serve)
     exec python3 "$site_src/serve.py" "$web_dir/site"
     ;;
 test)
-    web_site "$web_dir/site"
+    # The test site has the tests' fixture page as well, left off its index.
+    RT_WEB_EXTRA_PAGES=webfixture web_site "$web_dir/test-site"
     web_install "${RT_WEB_TEST_PACKAGES[@]}"
     command -v node >/dev/null && command -v npm >/dev/null || web_install nodejs npm
-    exec "$RT_ROOT/runtime/web/tests/run.sh" "$web_dir/site"
+    exec "$RT_ROOT/runtime/web/tests/run.sh" "$web_dir/test-site"
     ;;
 *)
     echo "Usage: tools/web.sh serve [--out DIR] | test" >&2

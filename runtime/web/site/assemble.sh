@@ -4,6 +4,7 @@
 #   ICON_DIR  the desktop build's icons (ICON_DIR/48x48/apps/NAME.png)
 # One page per program of programs.list, the index with each program's icon and its Czech
 # name and line from its desktop entry, forms.css and Liberation Sans. Relative paths only.
+# RT_WEB_EXTRA_PAGES="NAME...": pages for these too, left off the index (the tests' fixture).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,6 +27,12 @@ done <"$root/programs.list"
 missing=()
 for name in "${names[@]}"; do
     for f in "$bin/$name.js" "$bin/$name.wasm" "$icons/48x48/apps/$name.png"; do
+        [ -f "$f" ] || missing+=("$f")
+    done
+done
+extra=(${RT_WEB_EXTRA_PAGES-})
+for name in "${extra[@]}"; do
+    for f in "$bin/$name.js" "$bin/$name.wasm"; do
         [ -f "$f" ] || missing+=("$f")
     done
 done
@@ -58,17 +65,22 @@ if [ -f "$bin/forms-runtime.js" ]; then
     runtime_script='<script defer src="forms-runtime.js"></script>'
 fi
 
+# write_page NAME: NAME.html from the template, its scripts deferred in order.
+write_page() {
+    local scripts="<script defer src=\"$1.js\"></script>"
+    [ -z "$runtime_script" ] || scripts="$runtime_script"$'\n'"$scripts"
+    awk -v name="$1" -v scripts="$scripts" \
+        '{ gsub(/@NAME@/, name); if ($0 == "@SCRIPTS@") print scripts; else print }' \
+        "$here/page.html" >"$tmp/$1.html"
+}
+
 items=""
 for i in "${!names[@]}"; do
     name=${names[$i]}
     cp "$bin/$name.js" "$bin/$name.wasm" "$tmp/"
     cp "$icons/48x48/apps/$name.png" "$tmp/icons/$name.png"
 
-    scripts="<script defer src=\"$name.js\"></script>"
-    [ -z "$runtime_script" ] || scripts="$runtime_script"$'\n'"$scripts"
-    awk -v name="$name" -v scripts="$scripts" \
-        '{ gsub(/@NAME@/, name); if ($0 == "@SCRIPTS@") print scripts; else print }' \
-        "$here/page.html" >"$tmp/$name.html"
+    write_page "$name"
 
     entry="$root/desktop/applications/$name.desktop"
     title="" comment=${lines[$i]}
@@ -84,6 +96,10 @@ for i in "${!names[@]}"; do
     [ -n "$title" ] && item+=" <span class=\"name\">($title)</span>"
     item+="</span><span class=\"line\">$comment</span></li>"
     items+="$item"$'\n'
+done
+for name in "${extra[@]}"; do
+    cp "$bin/$name.js" "$bin/$name.wasm" "$tmp/"
+    write_page "$name"
 done
 awk -v items="${items%$'\n'}" '{ if ($0 == "@PROGRAMS@") print items; else print }' \
     "$here/index.html" >"$tmp/index.html"

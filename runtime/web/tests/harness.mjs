@@ -2,14 +2,15 @@
 // Chromium driven by playwright-core, a page opened with the test clock, and read-backs of
 // what the page shows (canvas pixels at the device-pixel ratio, the DOM).
 import { spawn, execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
 import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-export const siteDir = process.env.RT_WEB_SITE || path.resolve(here, '../../../build/web/site');
+export const root = path.resolve(here, '../../..');
+export const siteDir = process.env.RT_WEB_SITE || path.join(root, 'build/web/site');
 
 // Chromium from a setting, else from PATH: users' browsers are not always Debian's.
 export function findChromium() {
@@ -64,6 +65,12 @@ export async function openProgram(context, base, name, { testclock = testClockSt
     page.on('request', (r) => log.requests.push(r.url()));
     page.on('pageerror', (e) => log.errors.push(String(e)));
     page.on('console', (m) => { if (m.type() === 'error') log.errors.push(m.text()); });
+    // What the policy refused: the runtime must need nothing it forbids.
+    await page.addInitScript(() => {
+        window.policyViolations = [];
+        document.addEventListener('securitypolicyviolation',
+            (e) => window.policyViolations.push(`${e.violatedDirective} ${e.blockedURI}`));
+    });
     const query = testclock === null ? '' : `?testclock=${testclock}`;
     await page.goto(`${base}${name}.html${query}`);
     await page.waitForFunction(() => {
@@ -148,6 +155,24 @@ export async function assertClean(page, base) {
     assert.deepEqual(foreign, [], 'requests to another origin');
     assert.deepEqual(page.log.errors, [], 'errors on the page');
     const kept = await page.evaluate(() => ({ cookies: document.cookie, local: localStorage.length,
-        session: sessionStorage.length }));
-    assert.deepEqual(kept, { cookies: '', local: 0, session: 0 });
+        session: sessionStorage.length, violations: window.policyViolations }));
+    assert.deepEqual(kept, { cookies: '', local: 0, session: 0, violations: [] });
+}
+
+// The box, in the picture's pixels, of the pixels of one colour in one of the programs' XPM
+// pictures (a path from the repository's root): where a colour stands inside its picture.
+export function pictureBox(file, colour) {
+    const text = readFileSync(path.join(root, file), 'utf8');
+    const rows = [...text.matchAll(/"([^"]*)"/g)].map((m) => m[1]);
+    const [w, h, ncolours, cpp] = rows[0].split(/\s+/).map(Number);
+    const key = rows.slice(1, 1 + ncolours).find((r) => r.slice(cpp).trim().toUpperCase() === `C ${colour}`);
+    assert.ok(key, `${colour} in ${file}`);
+    const ch = key.slice(0, cpp);
+    let b = null;
+    rows.slice(1 + ncolours, 1 + ncolours + h).forEach((row, y) => {
+        for (let x = 0; x < w; x++)
+            if (row.slice(x * cpp, (x + 1) * cpp) === ch)
+                b = b ? [Math.min(b[0], x), Math.min(b[1], y), Math.max(b[2], x), Math.max(b[3], y)] : [x, y, x, y];
+    });
+    return { left: b[0], top: b[1], right: b[2] + 1, bottom: b[3] + 1, width: w, height: h };
 }
