@@ -14,4 +14,4 @@ fi
 
 export RT_WEB_SITE="$site"
 cd "$here"
-exec node --test site.test.mjs programs.test.mjs runtime.test.mjs
+exec node --test --test-reporter=spec site.test.mjs programs.test.mjs runtime.test.mjs
