@@ -4,6 +4,7 @@
 #                                    127.0.0.1 at a free port and print the address
 #   tools/web.sh serve --out DIR     build what changed, write the site to DIR and exit
 #   tools/web.sh test                build the site, then run the browser tests on it
+#   tools/web.sh bench               build the site, then print the web edition's figures
 # Like the rest, it installs the Debian packages it misses; the browser and Node.js only for
 # the tests.
 source "$(dirname "$0")/setup.sh"
@@ -48,6 +49,18 @@ web_site() {
     "$site_src/assemble.sh" "$web_dir/bin" "$RT_ROOT/build/release/desktop/icons" "$1"
 }
 
+# The browser, Node.js and playwright-core from the lockfile, for the tests and the benchmark.
+web_test_tools() {
+    web_install "${RT_WEB_TEST_PACKAGES[@]}"
+    command -v node >/dev/null && command -v npm >/dev/null || web_install nodejs npm
+    local tests="$RT_ROOT/runtime/web/tests"
+    local stamp="$tests/node_modules/.lock-installed"
+    if [ ! -f "$stamp" ] || ! cmp -s "$tests/package-lock.json" "$stamp"; then
+        (cd "$tests" && npm ci --no-audit --no-fund --loglevel=error)
+        cp "$tests/package-lock.json" "$stamp"
+    fi
+}
+
 case ${1-} in
 serve)
     shift
@@ -65,12 +78,16 @@ serve)
 test)
     # The test site has the tests' fixture page as well, left off its index.
     RT_WEB_EXTRA_PAGES=webfixture web_site "$web_dir/test-site"
-    web_install "${RT_WEB_TEST_PACKAGES[@]}"
-    command -v node >/dev/null && command -v npm >/dev/null || web_install nodejs npm
+    web_test_tools
     exec "$RT_ROOT/runtime/web/tests/run.sh" "$web_dir/test-site"
     ;;
+bench)
+    web_site "$web_dir/bench-site"
+    web_test_tools
+    exec node "$RT_ROOT/runtime/web/bench/bench.mjs" "$web_dir/bench-site"
+    ;;
 *)
-    echo "Usage: tools/web.sh serve [--out DIR] | test" >&2
+    echo "Usage: tools/web.sh serve [--out DIR] | test | bench" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,110 @@
+// The web edition's figures, measured side by side in one run (not a test: it prints them).
+//   node bench.mjs SITE_DIR
+// 1. Transfer size of each program: its wasm and JavaScript, gzip'd (-9), the font aside.
+// 2. Navigation to the first painted frame, median of 10 in headless Chromium, beside a bare
+//    page with one canvas and one button served the same way (each load in a fresh context).
+// 3. CPU of the browser's processes while bounceball's ball flies, as a share of one core.
+import { readFileSync, readdirSync, copyFileSync, existsSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import * as h from '../tests/harness.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const site = path.resolve(process.argv[2] || h.siteDir);
+const programs = readFileSync(path.join(h.root, 'programs.list'), 'utf8').split('\n')
+    .filter((l) => l.trim() && !l.startsWith('#')).map((l) => l.split(/\s+/)[0]);
+const kb = (n) => (n / 1024).toFixed(1);
+const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return (s[4] + s[5]) / 2; };
+
+// ---- 1. transfer size
+const gz = (file) => existsSync(file) ? gzipSync(readFileSync(file), { level: 9 }).length : 0;
+const shared = gz(path.join(site, 'forms-runtime.js'));
+console.log('Transfer size, gzip -9 (wasm + JavaScript, the font aside), limit 100 KB:');
+let worst = 0;
+for (const name of programs) {
+    const wasm = gz(path.join(site, `${name}.wasm`)), js = gz(path.join(site, `${name}.js`)) + shared;
+    worst = Math.max(worst, wasm + js);
+    console.log(`  ${name.padEnd(11)} ${kb(wasm + js).padStart(6)} KB  (wasm ${kb(wasm)} KB, JavaScript ${kb(js)} KB)`);
+}
+console.log(`  largest: ${kb(worst)} KB: ${worst <= 100 * 1024 ? 'within' : 'OVER'} the limit`);
+
+// ---- 2. navigation to the first painted frame
+// The first drawing on the page's canvas, then the frame that shows it: the time of that
+// frame's animation callback, from the start of the navigation.
+const firstFrame = () => {
+    const proto = CanvasRenderingContext2D.prototype;
+    for (const m of ['fillRect', 'drawImage', 'fillText', 'putImageData']) {
+        const original = proto[m];
+        proto[m] = function (...args) {
+            if (window.firstDraw === undefined && this.canvas.closest?.('#form')) {
+                window.firstDraw = performance.now();
+                requestAnimationFrame(() => { window.firstFrame = performance.now(); });
+            }
+            return original.apply(this, args);
+        };
+    }
+};
+copyFileSync(path.join(here, 'bare.html'), path.join(site, 'bench-bare.html'));
+copyFileSync(path.join(here, 'bare.js'), path.join(site, 'bench-bare.js'));
+const server = await h.startServer(site);
+const browser = await h.launch();
+async function navigate(file) {
+    const context = await h.newContext(browser);
+    const page = await context.newPage();
+    await page.addInitScript(firstFrame);
+    await page.goto(server.url + file);
+    await page.waitForFunction(() => window.firstFrame !== undefined, null, { timeout: 20000 });
+    const t = await page.evaluate(() => window.firstFrame);
+    await context.close();
+    return t;
+}
+const pages = [['bare page', 'bench-bare.html'], ...['greeter', 'carcrash', 'bounceball'].map((n) => [n, `${n}.html`])];
+const times = Object.fromEntries(pages.map(([n]) => [n, []]));
+await navigate('bench-bare.html'); // warm the server and the browser's own start-up once
+for (let i = 0; i < 10; i++)
+    for (const [n, file] of pages) times[n].push(await navigate(file));
+const bare = median(times['bare page']);
+console.log('\nNavigation to first painted frame, median of 10, headless Chromium, limit 1.5x the bare page:');
+for (const [n] of pages) {
+    const m = median(times[n]);
+    console.log(`  ${n.padEnd(11)} ${m.toFixed(1).padStart(6)} ms  ${(m / bare).toFixed(2)}x`);
+}
+
+// ---- 3. CPU while the ball flies
+const tck = 100; // USER_HZ: the unit of /proc/<pid>/stat's times on Linux
+function cpuOfBrowser() {
+    const parent = new Map(), cpu = new Map();
+    for (const pid of readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+        try {
+            const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+            const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+            parent.set(pid, f[1]);
+            cpu.set(pid, Number(f[11]) + Number(f[12]));
+        } catch { /* gone */ }
+    }
+    const ours = (pid) => { for (let p = pid; p && p !== '0'; p = parent.get(p)) if (p === String(process.pid)) return true; return false; };
+    let sum = 0;
+    for (const [pid, t] of cpu) if (pid !== String(process.pid) && ours(pid)) sum += t;
+    return sum / tck;
+}
+async function cpuFor(page, seconds) {
+    const t0 = cpuOfBrowser(), w0 = performance.now();
+    await page.waitForTimeout(seconds * 1000);
+    return (cpuOfBrowser() - t0) / ((performance.now() - w0) / 1000);
+}
+const context = await h.newContext(browser);
+const page = await h.openProgram(context, server.url, 'bounceball', { testclock: null });
+const idle = await cpuFor(page, 5);
+const a = await h.formPoint(page, 300, 130), z = await h.formPoint(page, 420, 190);
+await page.mouse.move(a.x, a.y);
+await page.mouse.down();
+await page.mouse.move(z.x, z.y, { steps: 4 });
+await page.mouse.up();
+const flying = await cpuFor(page, 10);
+console.log('\nCPU of all the browser\'s processes, share of one core (headless, software compositing):');
+console.log(`  bounceball, ball flying, 10 s: ${(flying * 100).toFixed(1)} %`);
+console.log(`  bounceball, ball standing, 5 s: ${(idle * 100).toFixed(1)} %`);
+console.log('  the desktop window, ball flying: 1.3-1.7 % (ball/bench/cpu.sh)');
+await browser.close();
+server.close();
