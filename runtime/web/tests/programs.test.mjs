@@ -48,7 +48,9 @@ test('carcrash: the blue car drives to the release, the red car comes in and bot
     const shown = await h.canvas(page);
     r = shown.box(red);
     assert.equal(r.right, 355 + redCar.right);
-    assert.deepEqual(shown.box(blue), b, 'the crash moved the blue car');
+    // The cars overlap by 9 pixels; either may be drawn over the other.
+    const uncovered = (await h.canvas(page, [0, 0, 355, 348])).box(blue);
+    assert.deepEqual(uncovered, { ...b, right: Math.min(b.right, 355) }, 'the crash moved the blue car');
     await h.advance(page, 1000);
     assert.deepEqual((await h.canvas(page)).box(red), r, 'after the crash both stand');
     await h.assertClean(page, server.url);
@@ -107,18 +109,21 @@ test('bounceball: the dragged aim line throws the ball an eighth a tick; it turn
     const page = await h.openProgram(context, server.url, 'bounceball');
     assert.deepEqual(await ballAt(page), { left: 288, top: 120 });
 
-    // Centre (298.5, 130.5); a line to (380, 130) gives a step of 150 twips, 10 pixels, across.
-    await drag(page, [300, 130], [380, 130]);
+    // A press away from the ball (a press on it goes to the image), a drag to (380, 130): the
+    // line from the centre, 4477.5 twips across, to 5700 gives a step of 152.8125 twips.
+    await drag(page, [100, 300], [380, 130]);
+    const step = (380 * 15 - 4477.5) / 8;
+    const shownLeft = (centre) => Math.round((centre - 157.5) / 15);
     await h.advance(page, 10 * 25);
     let ball = await ballAt(page);
-    assert.equal(ball.left, 388);
+    assert.equal(ball.left, shownLeft(4477.5 + 10 * step));
     assert.ok(Math.abs(ball.top - 119.375) <= 1, `top ${ball.top}`);
 
-    // The 32nd step would carry the edge past 9420 twips: it turns there, and 8 ticks later the
-    // image stands at 7620 twips, 508 pixels.
+    // The 32nd step would carry the edge past 9420 twips (9214.7 + 152.8 + 157.5): the ball
+    // turns where it stands and moves back; 8 ticks later it stands 8 steps left of there.
     await h.advance(page, 30 * 25);
     ball = await ballAt(page);
-    assert.equal(ball.left, 508);
+    assert.equal(ball.left, shownLeft(4477.5 + 31 * step - step - 8 * step));
 
     // Reset: the timer stops and the image goes to 1000, 1000 twips.
     await page.click('button[data-control="cbReset"]');
@@ -135,7 +140,7 @@ test('Micek: the throw flies a quarter of the line a tick; a button held in flig
     const page = await h.openProgram(context, server.url, 'Micek');
     // A line from the centre (4477.5 twips) to 340 pixels (5100): 155.625 twips a 50 ms tick,
     // so after 8 ticks the image's left is 4320 + 1245 twips, 371 pixels.
-    await drag(page, [300, 130], [340, 130]);
+    await drag(page, [100, 300], [340, 130]);
     await h.advance(page, 8 * 50);
     const thrown = await ballAt(page);
     assert.equal(thrown.left, 371);

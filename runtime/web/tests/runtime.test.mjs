@@ -175,12 +175,12 @@ test('at devicePixelRatio 2 the canvas has twice the pixels and pictures stay sh
 test('a drag that leaves the canvas keeps its events: the release outside still throws the ball', async () => {
     const page = await h.openProgram(context, server.url, 'bounceball');
     const form = await page.locator('#form').boundingBox();
-    const start = await h.formPoint(page, 300, 130);
+    const start = await h.formPoint(page, 100, 300);
     await page.mouse.move(start.x, start.y);
     await page.mouse.down();
     // Out over the page, past the window's right edge, and released there: X is 700 pixels,
     // 10500 twips, so the step is (10500 - 4477.5) / 8 twips, 50.1875 pixels.
-    const outside = { x: form.x + 700, y: start.y };
+    const outside = { x: form.x + 700, y: form.y + 130 };
     assert.ok(outside.x > form.x + form.width);
     await page.mouse.move(outside.x, outside.y, { steps: 6 });
     await page.mouse.up();
