@@ -32,21 +32,22 @@ web_build() {
     rt_configure "$RT_ROOT/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build "$RT_ROOT/build/release" --target desktop_icons >/dev/null ||
         cmake --build "$RT_ROOT/build/release" --target desktop_icons
-    if [ -x "$RT_ROOT/tools/web_build.sh" ]; then
-        "$RT_ROOT/tools/web_build.sh"
-    else
-        web_install emscripten
-        [ -f "$web_dir/build.ninja" ] ||
-            NODE_PATH=/usr/share/nodejs emcmake cmake -S "$RT_ROOT" -B "$web_dir" -G Ninja \
-                -DCMAKE_BUILD_TYPE=Release >/dev/null
-        NODE_PATH=/usr/share/nodejs cmake --build "$web_dir" >/dev/null ||
-            NODE_PATH=/usr/share/nodejs cmake --build "$web_dir"
-    fi
+    # The programs only (and the tests' fixture): the wasm tests are ./test's.
+    local targets=()
+    while read -r name _; do
+        case $name in '' | '#'*) continue ;; esac
+        targets+=("$name")
+    done <"$RT_ROOT/programs.list"
+    "$RT_ROOT/tools/web_build.sh" "${targets[@]}" "$@" >/dev/null ||
+        "$RT_ROOT/tools/web_build.sh" "${targets[@]}" "$@"
 }
 
+# web_site DIR [TARGET...]: the site from the programs (and the pages named in
+# RT_WEB_EXTRA_PAGES, built as TARGET...) into DIR.
 web_site() {
-    web_build
-    "$site_src/assemble.sh" "$web_dir/bin" "$RT_ROOT/build/release/desktop/icons" "$1"
+    local out=$1; shift
+    web_build "$@"
+    "$site_src/assemble.sh" "$web_dir/bin" "$RT_ROOT/build/release/desktop/icons" "$out"
 }
 
 # The browser, Node.js and playwright-core from the lockfile, for the tests and the benchmark.
@@ -77,7 +78,7 @@ serve)
     ;;
 test)
     # The test site has the tests' fixture page as well, left off its index.
-    RT_WEB_EXTRA_PAGES=webfixture web_site "$web_dir/test-site"
+    RT_WEB_EXTRA_PAGES=webfixture web_site "$web_dir/test-site" webfixture
     web_test_tools
     exec "$RT_ROOT/runtime/web/tests/run.sh" "$web_dir/test-site"
     ;;

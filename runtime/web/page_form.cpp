@@ -184,11 +184,10 @@ void PageForm::controlAdded(Control& control) {
     ids_[&control] = id;
     controls_[id] = &control;
     // Options of one container form one group of radio buttons.
-    const int group = control.kind() == Kind::OptionButton
-                          ? (&control.parent() == &form_
-                                 ? 0
-                                 : idOf(static_cast<const Frame&>(control.parent())))
-                          : 0;
+    const int group =
+        control.kind() == Kind::OptionButton
+            ? (&control.parent() == &form_ ? 0 : idOf(static_cast<const Frame&>(control.parent())))
+            : 0;
     rt_element(id, realisation(control), control.name().c_str(), control.Index(), group);
     if (const Font* f = fontOf(control))
         rt_font(id, f->name.c_str(), fontPixels(*f), f->bold, f->italic, f->underline);
@@ -236,8 +235,8 @@ void PageForm::controlChanged(Control& control, Aspect aspect) {
 
 void PageForm::sync(const Control& control) {
     const PixelRect r = pixelRect(control.bounds());
-    const bool value = control.kind() == Kind::OptionButton &&
-                       static_cast<const OptionButton&>(control).Value;
+    const bool value =
+        control.kind() == Kind::OptionButton && static_cast<const OptionButton&>(control).Value;
     rt_update(idOf(control), r.x, r.y, r.w, r.h, control.shown(), control.Enabled,
               textOf(control).c_str(), value);
 }

@@ -72,39 +72,50 @@ for (const [n] of pages) {
 }
 
 // ---- 3. CPU while the ball flies
-const tck = 100; // USER_HZ: the unit of /proc/<pid>/stat's times on Linux
-function cpuOfBrowser() {
+// Per process of a fresh browser, from /proc/<pid>/stat (user + system time, in USER_HZ
+// ticks of 1/100 s): the processes alive at both readings.
+await browser.close();
+const cpuBrowser = await h.launch();
+function cpuTimes() {
     const parent = new Map(), cpu = new Map();
     for (const pid of readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
         try {
             const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
             const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
             parent.set(pid, f[1]);
-            cpu.set(pid, Number(f[11]) + Number(f[12]));
+            cpu.set(pid, (Number(f[11]) + Number(f[12])) / 100);
         } catch { /* gone */ }
     }
-    const ours = (pid) => { for (let p = pid; p && p !== '0'; p = parent.get(p)) if (p === String(process.pid)) return true; return false; };
-    let sum = 0;
-    for (const [pid, t] of cpu) if (pid !== String(process.pid) && ours(pid)) sum += t;
-    return sum / tck;
+    const ours = (pid) => {
+        for (let p = parent.get(pid); p && p !== '0'; p = parent.get(p)) if (p === String(process.pid)) return true;
+        return false;
+    };
+    return new Map([...cpu].filter(([pid]) => ours(pid)));
 }
 async function cpuFor(page, seconds) {
-    const t0 = cpuOfBrowser(), w0 = performance.now();
+    const t0 = cpuTimes(), w0 = performance.now();
     await page.waitForTimeout(seconds * 1000);
-    return (cpuOfBrowser() - t0) / ((performance.now() - w0) / 1000);
+    const t1 = cpuTimes(), wall = (performance.now() - w0) / 1000;
+    let used = 0;
+    for (const [pid, t] of t1) if (t0.has(pid)) used += t - t0.get(pid);
+    return used / wall;
 }
-const context = await h.newContext(browser);
+const context = await h.newContext(cpuBrowser);
 const page = await h.openProgram(context, server.url, 'bounceball', { testclock: null });
-const idle = await cpuFor(page, 5);
-const a = await h.formPoint(page, 300, 130), z = await h.formPoint(page, 420, 190);
+await page.waitForTimeout(2000);
+const idle = await cpuFor(page, 10);
+// A press away from the ball, a drag and the release: it flies 20, 15 pixels a tick.
+const a = await h.formPoint(page, 100, 300), z = await h.formPoint(page, 458, 250);
 await page.mouse.move(a.x, a.y);
 await page.mouse.down();
 await page.mouse.move(z.x, z.y, { steps: 4 });
 await page.mouse.up();
+await page.waitForTimeout(1000);
 const flying = await cpuFor(page, 10);
+const moved = await page.evaluate(() => document.querySelector('[data-control="Micek"]').style.left);
 console.log('\nCPU of all the browser\'s processes, share of one core (headless, software compositing):');
-console.log(`  bounceball, ball flying, 10 s: ${(flying * 100).toFixed(1)} %`);
-console.log(`  bounceball, ball standing, 5 s: ${(idle * 100).toFixed(1)} %`);
+console.log(`  bounceball, ball flying, 10 s: ${(flying * 100).toFixed(1)} %  (the image at ${moved})`);
+console.log(`  bounceball, ball standing, 10 s: ${(idle * 100).toFixed(1)} %`);
 console.log('  the desktop window, ball flying: 1.3-1.7 % (ball/bench/cpu.sh)');
-await browser.close();
+await cpuBrowser.close();
 server.close();
