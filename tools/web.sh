@@ -5,6 +5,7 @@
 #   tools/web.sh serve --out DIR     build what changed, write the site to DIR and exit
 #   tools/web.sh test                build the site, then run the browser tests on it
 #   tools/web.sh bench               build the site, then print the web edition's figures
+#   tools/web.sh screenshot          build the site, then render docs/web-*.png
 # Like the rest, it installs the Debian packages it misses; the browser and Node.js only for
 # the tests.
 source "$(dirname "$0")/setup.sh"
@@ -82,13 +83,18 @@ test)
     web_test_tools
     exec "$RT_ROOT/runtime/web/tests/run.sh" "$web_dir/test-site"
     ;;
+screenshot)
+    web_site "$web_dir/site"
+    web_test_tools
+    exec node "$RT_ROOT/runtime/web/tests/screenshot.mjs"
+    ;;
 bench)
     web_site "$web_dir/bench-site"
     web_test_tools
     exec node "$RT_ROOT/runtime/web/bench/bench.mjs" "$web_dir/bench-site"
     ;;
 *)
-    echo "Usage: tools/web.sh serve [--out DIR] | test | bench" >&2
+    echo "Usage: tools/web.sh serve [--out DIR] | test | bench | screenshot" >&2
     exit 2
     ;;
 esac

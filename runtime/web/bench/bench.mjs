@@ -64,11 +64,25 @@ const times = Object.fromEntries(pages.map(([n]) => [n, []]));
 await navigate('bench-bare.html'); // warm the server and the browser's own start-up once
 for (let i = 0; i < 10; i++)
     for (const [n, file] of pages) times[n].push(await navigate(file));
-const bare = median(times['bare page']);
+// The same in one tab, navigated again and again: no new process, the files in the cache.
+const warmPage = await (await h.newContext(browser)).newPage();
+await warmPage.addInitScript(firstFrame);
+async function navigateWarm(file) {
+    await warmPage.goto(server.url + file);
+    await warmPage.waitForFunction(() => window.firstFrame !== undefined, null, { timeout: 20000 });
+    return warmPage.evaluate(() => window.firstFrame);
+}
+const warm = Object.fromEntries(pages.map(([n]) => [n, []]));
+for (const [, file] of pages) await navigateWarm(file);
+for (let i = 0; i < 10; i++)
+    for (const [n, file] of pages) warm[n].push(await navigateWarm(file));
+const bare = median(times['bare page']), bareWarm = median(warm['bare page']);
 console.log('\nNavigation to first painted frame, median of 10, headless Chromium, limit 1.5x the bare page:');
+console.log('  (a new browser context each time / one tab navigated again)');
 for (const [n] of pages) {
-    const m = median(times[n]);
-    console.log(`  ${n.padEnd(11)} ${m.toFixed(1).padStart(6)} ms  ${(m / bare).toFixed(2)}x`);
+    const m = median(times[n]), w = median(warm[n]);
+    console.log(`  ${n.padEnd(11)} ${m.toFixed(1).padStart(6)} ms  ${(m / bare).toFixed(2)}x` +
+        `   ${w.toFixed(1).padStart(6)} ms  ${(w / bareWarm).toFixed(2)}x`);
 }
 
 // ---- 3. CPU while the ball flies
@@ -113,9 +127,16 @@ await page.mouse.up();
 await page.waitForTimeout(1000);
 const flying = await cpuFor(page, 10);
 const moved = await page.evaluate(() => document.querySelector('[data-control="Micek"]').style.left);
+await page.close();
+const barePage = await context.newPage();
+await barePage.goto(server.url + 'bench-bare.html?animate');
+await barePage.waitForTimeout(2000);
+const bareFlying = await cpuFor(barePage, 10);
 console.log('\nCPU of all the browser\'s processes, share of one core (headless, software compositing):');
 console.log(`  bounceball, ball flying, 10 s: ${(flying * 100).toFixed(1)} %  (the image at ${moved})`);
 console.log(`  bounceball, ball standing, 10 s: ${(idle * 100).toFixed(1)} %`);
+console.log(`  the bare page, a disc moved every 25 ms, 10 s: ${(bareFlying * 100).toFixed(1)} %  ` +
+    `(bounceball ${(flying / bareFlying).toFixed(2)}x)`);
 console.log('  the desktop window, ball flying: 1.3-1.7 % (ball/bench/cpu.sh)');
 await cpuBrowser.close();
 server.close();
