@@ -10,8 +10,8 @@
 # the tests.
 source "$(dirname "$0")/setup.sh"
 
-# The font the pages are drawn with and the local server; the browser and the test driver.
-RT_WEB_SITE_PACKAGES=(fonts-liberation2 python3)
+# The local server; the browser for the tests.
+RT_WEB_SITE_PACKAGES=(python3)
 RT_WEB_TEST_PACKAGES=(chromium)
 
 web_dir="$RT_ROOT/build/web"
@@ -43,12 +43,34 @@ web_build() {
         "$RT_ROOT/tools/web_build.sh" "${targets[@]}" "$@"
 }
 
+# The web font: Liberation Sans from Debian's fonts-liberation2 (SIL Open Font License),
+# unpacked into build/web/fonts, not installed: an installed fonts-liberation2 would take
+# "Liberation Sans" from the desktop programs' fonts-liberation on this machine.
+web_fonts() {
+    local fonts="$web_dir/fonts"
+    [ -f "$fonts/LiberationSans-Regular.ttf" ] && [ -f "$fonts/copyright" ] && return 0
+    local tmp
+    tmp=$(mktemp -d)
+    if ! (cd "$tmp" && apt-get download -qq fonts-liberation2 2>/dev/null); then
+        local sudo=()
+        [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+        (cd "$tmp" && apt-get download -qq fonts-liberation2)
+    fi
+    dpkg-deb -x "$tmp"/fonts-liberation2_*.deb "$tmp/x"
+    mkdir -p "$fonts"
+    cp "$tmp"/x/usr/share/fonts/truetype/liberation2/LiberationSans-{Regular,Bold,Italic,BoldItalic}.ttf "$fonts/"
+    cp "$tmp/x/usr/share/doc/fonts-liberation2/copyright" "$fonts/copyright"
+    rm -rf "$tmp"
+}
+
 # web_site DIR [TARGET...]: the site from the programs (and the pages named in
 # RT_WEB_EXTRA_PAGES, built as TARGET...) into DIR.
 web_site() {
     local out=$1; shift
     web_build "$@"
-    "$site_src/assemble.sh" "$web_dir/bin" "$RT_ROOT/build/release/desktop/icons" "$out"
+    web_fonts
+    RT_WEB_FONT_DIR="$web_dir/fonts" "$site_src/assemble.sh" "$web_dir/bin" "$RT_ROOT/build/release/desktop/icons" "$out"
 }
 
 # The browser, Node.js and playwright-core from the lockfile, for the tests and the benchmark.

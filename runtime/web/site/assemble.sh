@@ -11,7 +11,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 [ $# -eq 3 ] || { echo "usage: $0 BIN_DIR ICON_DIR OUT_DIR" >&2; exit 2; }
 bin=$1 icons=$2 out=$3
-fonts=${RT_WEB_FONT_DIR:-/usr/share/fonts/truetype/liberation2}
+# Liberation Sans 2 (fonts-liberation2's files) and its copyright file.
+fonts=${RT_WEB_FONT_DIR:?set RT_WEB_FONT_DIR to a folder with LiberationSans-*.ttf and copyright}
 
 html_escape() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's/"/\&quot;/g'; }
 
@@ -36,8 +37,8 @@ for name in "${extra[@]}"; do
         [ -f "$f" ] || missing+=("$f")
     done
 done
-for face in Regular Bold Italic BoldItalic; do
-    [ -f "$fonts/LiberationSans-$face.ttf" ] || missing+=("$fonts/LiberationSans-$face.ttf")
+for f in "$fonts"/LiberationSans-{Regular,Bold,Italic,BoldItalic}.ttf "$fonts/copyright"; do
+    [ -f "$f" ] || missing+=("$f")
 done
 if [ ${#missing[@]} -gt 0 ]; then
     printf 'assemble.sh: missing %s\n' "${missing[@]}" >&2
@@ -55,9 +56,7 @@ for face in Regular Bold Italic BoldItalic; do
     cp "$fonts/LiberationSans-$face.ttf" "$tmp/fonts/"
 done
 # The font's licence travels with it (SIL Open Font License).
-if [ -f /usr/share/doc/fonts-liberation2/copyright ]; then
-    cp /usr/share/doc/fonts-liberation2/copyright "$tmp/fonts/LICENSE.txt"
-fi
+cp "$fonts/copyright" "$tmp/fonts/LICENSE.txt"
 
 runtime_script=""
 if [ -f "$bin/forms-runtime.js" ]; then
