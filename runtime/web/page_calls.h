@@ -7,7 +7,8 @@ extern "C" {
 void rt_open(const char* caption, int width, int height, std::uint32_t color);
 void rt_caption(const char* caption);
 void rt_back_color(std::uint32_t color);
-// kind: "button", "text", "option", "frame", or the ARIA role of a drawn control.
+// kind: "commandbutton", "textbox", "optionbutton", "frame", or the ARIA role of a drawn
+// control ("note", "img", "button", "separator").
 void rt_element(int id, const char* kind, const char* name, int index, int group);
 void rt_update(int id, int x, int y, int w, int h, bool visible, bool enabled, const char* text,
                bool value);

@@ -50,11 +50,11 @@ bool clickable(const Control& c) {
 const char* realisation(const Control& c) {
     switch (c.kind()) {
     case Kind::CommandButton:
-        return "button";
+        return "commandbutton";
     case Kind::TextBox:
-        return "text";
+        return "textbox";
     case Kind::OptionButton:
-        return "option";
+        return "optionbutton";
     case Kind::Frame:
         return "frame";
     case Kind::Label:
@@ -174,9 +174,10 @@ void PageForm::resized(int width, int height) {
     flush();
 }
 
+// A window's close button: the program stops, as the desktop's quits. The page takes no
+// more input and its timers stop, so no further event runs.
 void PageForm::closed() {
-    // A window's close button: the program stops as End stops it.
-    form_.dispatch([this] { form_.End(); });
+    rt_ended();
 }
 
 void PageForm::controlAdded(Control& control) {

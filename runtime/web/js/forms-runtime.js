@@ -8,7 +8,7 @@
 (function() {
     'use strict';
 
-    const DOM_KINDS = new Set(['button', 'text', 'option', 'frame']);
+    const DOM_KINDS = new Set(['commandbutton', 'textbox', 'optionbutton', 'frame']);
     const query = new URLSearchParams(location.search);
     const testClock = query.has('testclock') ? Number(query.get('testclock')) : NaN;
     const manual = Number.isFinite(testClock);
@@ -264,9 +264,10 @@
 
     function listenControl(id, rec) {
         const el = rec.input || rec.el;
-        if (rec.kind === 'button')
+        // A drawn button is pressed only by assistive technology: the pointer passes it.
+        if (rec.kind === 'commandbutton' || rec.kind === 'button')
             el.addEventListener('click', () => call('web_click', id));
-        if (rec.kind === 'text') {
+        if (rec.kind === 'textbox') {
             const typed = () => {
                 if (!blocked())
                     withText(el.value, (ptr) => M._web_text(id, ptr));
@@ -277,7 +278,7 @@
             });
             el.addEventListener('compositionend', typed);
         }
-        if (rec.kind === 'option') {
+        if (rec.kind === 'optionbutton') {
             el.addEventListener('change', () => call('web_select', id));
             // Keep what the program says, not what the browser toggled, when it refuses.
             el.addEventListener('click', () => {
@@ -422,14 +423,14 @@
 
         element(id, kind, name, index, group) {
             let el, input = null;
-            if (kind === 'button') {
+            if (kind === 'commandbutton') {
                 el = document.createElement('button');
                 el.type = 'button';
-            } else if (kind === 'text') {
+            } else if (kind === 'textbox') {
                 el = input = document.createElement('input');
                 el.type = 'text';
                 el.setAttribute('aria-label', name);
-            } else if (kind === 'option') {
+            } else if (kind === 'optionbutton') {
                 el = document.createElement('label');
                 input = document.createElement('input');
                 input.type = 'radio';
@@ -457,8 +458,7 @@
             const rec = {el, input, kind, name, font: null, text: null, value: false};
             elements.set(id, rec);
             formEl.appendChild(el);
-            if (DOM_KINDS.has(kind))
-                listenControl(id, rec);
+            listenControl(id, rec);
         },
 
         update(id, x, y, w, h, visible, enabled, text, value) {
@@ -468,24 +468,24 @@
             const el = rec.el;
             place(el, x, y, w, h);
             el.style.display = visible ? '' : 'none';
-            if (rec.kind === 'button' || rec.kind === 'frame')
+            if (rec.kind === 'commandbutton' || rec.kind === 'frame')
                 el.disabled = !enabled;
             else if (rec.input)
                 rec.input.disabled = !enabled;
             if (rec.text !== text) {
                 rec.text = text;
-                if (rec.kind === 'button')
+                if (rec.kind === 'commandbutton')
                     el.textContent = text;
-                else if (rec.kind === 'option')
+                else if (rec.kind === 'optionbutton')
                     el.lastChild.textContent = text;
                 else if (rec.kind === 'frame')
                     el.firstChild.textContent = text;
-                else if (rec.kind !== 'text')
+                else if (rec.kind !== 'textbox')
                     el.textContent = text;
             }
-            if (rec.kind === 'text' && rec.input.value !== text)
+            if (rec.kind === 'textbox' && rec.input.value !== text)
                 rec.input.value = text;
-            if (rec.kind === 'option') {
+            if (rec.kind === 'optionbutton') {
                 rec.value = !!value;
                 rec.input.checked = rec.value;
             }
