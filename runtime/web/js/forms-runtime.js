@@ -504,7 +504,7 @@
             s.fontWeight = bold ? 'bold' : 'normal';
             s.fontStyle = italic ? 'italic' : 'normal';
             s.textDecoration = underline ? 'underline' : 'none';
-            if (rec.input) {
+            if (rec.input && rec.input !== rec.el) {
                 rec.input.style.font = 'inherit';
                 rec.input.style.textDecoration = 'inherit';
             }
