@@ -21,7 +21,8 @@ void rt_paint_begin(int x, int y, int w, int h, std::uint32_t color);
 void rt_paint_end();
 void rt_paint_text(int id, int x, int y, int w, int h, const char* text, int align);
 void rt_paint_border(int x, int y, int w, int h);
-void rt_paint_picture(int id, int x, int y);
+// The picture's top left w by h pixels at x, y.
+void rt_paint_picture(int id, int x, int y, int w, int h);
 void rt_paint_line(int x1, int y1, int x2, int y2, std::uint32_t color);
 void rt_timer_start(int id, int interval);
 void rt_timer_stop(int id);

@@ -273,8 +273,11 @@ void PageForm::closeForm() {
 }
 
 void PageForm::damage(const PixelRect& rect) {
-    if (rect.intersects(client_))
-        damage_.push_back(rect);
+    if (!rect.intersects(client_) || (damage_.size() == 1 && damage_[0].covers(client_)))
+        return;
+    if (rect.covers(client_))
+        damage_.clear(); // one paint of everything
+    damage_.push_back(rect);
 }
 
 int PageForm::pictureId(const Picture& picture) {
@@ -302,9 +305,11 @@ void PageForm::paintControl(const Control& control) {
         if (control.kind() == Kind::PictureBox &&
             static_cast<const PictureBox&>(control).BorderStyle == 1)
             rt_paint_border(r.x, r.y, r.w, r.h);
+        // At its own size, nothing of it past the control.
         const Picture& pic = *pictureOf(control);
         if (!pic.empty())
-            rt_paint_picture(pictureId(pic), r.x, r.y);
+            rt_paint_picture(pictureId(pic), r.x, r.y, std::min(pic.width(), r.w),
+                             std::min(pic.height(), r.h));
         break;
     }
     case Kind::Line: {

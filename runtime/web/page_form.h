@@ -20,6 +20,9 @@ struct PixelRect {
         return !empty() && !o.empty() && x < o.x + o.w && o.x < x + w && y < o.y + o.h &&
                o.y < y + h;
     }
+    bool covers(const PixelRect& o) const {
+        return x <= o.x && y <= o.y && x + w >= o.x + o.w && y + h >= o.y + o.h;
+    }
     PixelRect united(const PixelRect& o) const;
 };
 

@@ -603,11 +603,12 @@
             fillDev(x + w - 1, y, x + w, y + h);
         },
 
-        paintPicture(id, x, y) {
+        // The picture's top left w by h pixels (no more than its control shows).
+        paintPicture(id, x, y, w, h) {
             const pic = pictures.get(id);
-            if (pic)
-                ctx.drawImage(pic, dev(x), dev(y), dev(x + pic.width) - dev(x),
-                              dev(y + pic.height) - dev(y));
+            if (pic && w > 0 && h > 0)
+                ctx.drawImage(pic, 0, 0, w, h, dev(x), dev(y), dev(x + w) - dev(x),
+                              dev(y + h) - dev(y));
         },
 
         paintLine(x1, y1, x2, y2, color) {

@@ -108,11 +108,25 @@ TEST_F(PageFormTest, AMovedPictureRepaintsItsOldAndNewPlaceOnly) {
                                    "paint_begin 100 50 2 2 15790320",
                                    "paint_end",
                                    "paint_begin 150 10 2 2 15790320",
-                                   "paint_picture 1 150 10",
+                                   "paint_picture 1 150 10 2 2",
                                    "paint_end",
                                }));
     page.flush();
     EXPECT_EQ(take({"paint"}), std::vector<std::string>{}); // nothing changed since
+}
+
+TEST(PageForm, APictureBoxShowsNoMoreOfItsPictureThanItsArea) {
+    Driver d{"vzor"};
+    Form f(d.env(), {.clientWidth = 600, .clientHeight = 600});
+    PictureBox pbSmall{
+        f,
+        "pbSmall",
+        {.left = 150, .top = 150, .width = 15, .height = 30, .borderStyle = 0, .picture = kDot}};
+    PageForm page(f);
+    d.start(f);
+    page.flush();
+    const auto painted = take({"paint_picture"});
+    EXPECT_EQ(painted, std::vector<std::string>{"paint_picture 1 10 10 1 2"});
 }
 
 TEST_F(PageFormTest, PointerInCssPixelsReachesTheFormInScaleUnits) {
