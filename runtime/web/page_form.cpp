@@ -208,6 +208,7 @@ void PageForm::controlRemoved(Control& control) {
     rt_remove(id);
     ids_.erase(&control);
     controls_.erase(id);
+    tabIndex_.erase(&control);
     if (auto it = painted_.find(&control); it != painted_.end()) {
         damage(it->second);
         painted_.erase(it);
@@ -242,17 +243,23 @@ void PageForm::sync(const Control& control) {
               textOf(control).c_str(), value);
 }
 
+// The page's tab order is the form's: 1, 2, ... for those in it, -1 for the others, sent
+// where it changed.
 void PageForm::syncTabOrder() {
     tabOrderStale_ = false;
-    std::unordered_set<const Control*> inOrder;
+    std::unordered_map<const Control*, int> order;
     int n = 1;
-    for (const Control* c : form_.tabOrder()) {
-        rt_tab_index(idOf(*c), n++);
-        inOrder.insert(c);
+    for (const Control* c : form_.tabOrder())
+        order[c] = n++;
+    for (const auto& [c, id] : ids_) {
+        const auto it = order.find(c);
+        const int index = it == order.end() ? -1 : it->second;
+        auto [sent, added] = tabIndex_.emplace(c, index);
+        if (added || sent->second != index) {
+            sent->second = index;
+            rt_tab_index(id, index);
+        }
     }
-    for (const auto& [c, id] : ids_)
-        if (!inOrder.count(c))
-            rt_tab_index(id, 0);
 }
 
 void PageForm::formChanged(Aspect aspect) {

@@ -71,6 +71,7 @@ private:
     int nextId_ = 1;
     std::unordered_map<const Control*, int> ids_;
     std::unordered_map<int, Control*> controls_;
+    std::unordered_map<const Control*, int> tabIndex_; // as the page has it
     std::unordered_map<const Control*, PixelRect> painted_;
     std::unordered_set<const Control*> changed_;
     std::vector<PixelRect> damage_;

@@ -9,6 +9,9 @@
     'use strict';
 
     const DOM_KINDS = new Set(['commandbutton', 'textbox', 'optionbutton', 'frame']);
+    const PLACED = 'position:absolute;box-sizing:border-box;margin:0;';
+    // Over the canvas for assistive technology only: unseen, and the pointer passes through.
+    const DRAWN = 'pointer-events:none;opacity:0;overflow:hidden;';
     const query = new URLSearchParams(location.search);
     const testClock = query.has('testclock') ? Number(query.get('testclock')) : NaN;
     const manual = Number.isFinite(testClock);
@@ -445,17 +448,13 @@
                 el = document.createElement('div');
                 el.setAttribute('role', kind);
                 el.className = 'drawn';
-                el.style.pointerEvents = 'none';
-                el.style.opacity = '0';
-                el.style.overflow = 'hidden';
             }
             el.dataset.control = name;
             if (index >= 0)
                 el.dataset.index = String(index);
-            el.style.position = 'absolute';
-            el.style.boxSizing = 'border-box';
-            el.style.margin = '0';
-            const rec = {el, input, kind, name, font: null, text: null, value: false};
+            // One write for the lot: a form may have thousands of drawn controls.
+            el.style.cssText = DOM_KINDS.has(kind) ? PLACED : PLACED + DRAWN;
+            const rec = {el, input, kind, name, font: null, text: null, value: false, last: ''};
             elements.set(id, rec);
             formEl.appendChild(el);
             listenControl(id, rec);
@@ -466,6 +465,10 @@
             if (!rec)
                 return;
             const el = rec.el;
+            const now = [x, y, w, h, visible, enabled, value].join();
+            if (now === rec.last && text === rec.text)
+                return;
+            rec.last = now;
             place(el, x, y, w, h);
             el.style.display = visible ? '' : 'none';
             if (rec.kind === 'commandbutton' || rec.kind === 'frame')
@@ -530,7 +533,7 @@
         tabIndex(id, n) {
             const rec = elements.get(id);
             if (rec)
-                (rec.input || rec.el).tabIndex = n > 0 ? n : -1;
+                (rec.input || rec.el).tabIndex = n;
         },
 
         picture(id, w, h, argb) {

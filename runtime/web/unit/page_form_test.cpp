@@ -91,7 +91,7 @@ TEST_F(PageFormTest, EachKindBecomesItsElementAndOptionsOfOneFrameOneGroup) {
     // Tab order: the text box, the button, then the options; labels and images take none.
     const auto tabs = take({"tab_index"});
     for (const char* expected : {"tab_index 4 1", "tab_index 3 2", "tab_index 6 3", "tab_index 7 4",
-                                 "tab_index 1 0", "tab_index 2 0"})
+                                 "tab_index 1 -1", "tab_index 2 -1"})
         EXPECT_NE(std::find(tabs.begin(), tabs.end(), expected), tabs.end()) << expected;
 }
 
