@@ -7,7 +7,8 @@ extern "C" {
 void rt_open(const char* caption, int width, int height, std::uint32_t color);
 void rt_caption(const char* caption);
 void rt_back_color(std::uint32_t color);
-// kind: "button", "text", "option", "frame", or the ARIA role of a drawn control.
+// kind: "commandbutton", "textbox", "optionbutton", "frame", or the ARIA role of a drawn
+// control ("note", "img", "button", "separator").
 void rt_element(int id, const char* kind, const char* name, int index, int group);
 void rt_update(int id, int x, int y, int w, int h, bool visible, bool enabled, const char* text,
                bool value);
@@ -20,7 +21,8 @@ void rt_paint_begin(int x, int y, int w, int h, std::uint32_t color);
 void rt_paint_end();
 void rt_paint_text(int id, int x, int y, int w, int h, const char* text, int align);
 void rt_paint_border(int x, int y, int w, int h);
-void rt_paint_picture(int id, int x, int y);
+// The picture's top left w by h pixels at x, y.
+void rt_paint_picture(int id, int x, int y, int w, int h);
 void rt_paint_line(int x1, int y1, int x2, int y2, std::uint32_t color);
 void rt_timer_start(int id, int interval);
 void rt_timer_stop(int id);

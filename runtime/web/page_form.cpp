@@ -50,11 +50,11 @@ bool clickable(const Control& c) {
 const char* realisation(const Control& c) {
     switch (c.kind()) {
     case Kind::CommandButton:
-        return "button";
+        return "commandbutton";
     case Kind::TextBox:
-        return "text";
+        return "textbox";
     case Kind::OptionButton:
-        return "option";
+        return "optionbutton";
     case Kind::Frame:
         return "frame";
     case Kind::Label:
@@ -174,9 +174,10 @@ void PageForm::resized(int width, int height) {
     flush();
 }
 
+// A window's close button: the program stops, as the desktop's quits. The page takes no
+// more input and its timers stop, so no further event runs.
 void PageForm::closed() {
-    // A window's close button: the program stops as End stops it.
-    form_.dispatch([this] { form_.End(); });
+    rt_ended();
 }
 
 void PageForm::controlAdded(Control& control) {
@@ -207,6 +208,7 @@ void PageForm::controlRemoved(Control& control) {
     rt_remove(id);
     ids_.erase(&control);
     controls_.erase(id);
+    tabIndex_.erase(&control);
     if (auto it = painted_.find(&control); it != painted_.end()) {
         damage(it->second);
         painted_.erase(it);
@@ -241,17 +243,23 @@ void PageForm::sync(const Control& control) {
               textOf(control).c_str(), value);
 }
 
+// The page's tab order is the form's: 1, 2, ... for those in it, -1 for the others, sent
+// where it changed.
 void PageForm::syncTabOrder() {
     tabOrderStale_ = false;
-    std::unordered_set<const Control*> inOrder;
+    std::unordered_map<const Control*, int> order;
     int n = 1;
-    for (const Control* c : form_.tabOrder()) {
-        rt_tab_index(idOf(*c), n++);
-        inOrder.insert(c);
+    for (const Control* c : form_.tabOrder())
+        order[c] = n++;
+    for (const auto& [c, id] : ids_) {
+        const auto it = order.find(c);
+        const int index = it == order.end() ? -1 : it->second;
+        auto [sent, added] = tabIndex_.emplace(c, index);
+        if (added || sent->second != index) {
+            sent->second = index;
+            rt_tab_index(id, index);
+        }
     }
-    for (const auto& [c, id] : ids_)
-        if (!inOrder.count(c))
-            rt_tab_index(id, 0);
 }
 
 void PageForm::formChanged(Aspect aspect) {
@@ -272,8 +280,11 @@ void PageForm::closeForm() {
 }
 
 void PageForm::damage(const PixelRect& rect) {
-    if (rect.intersects(client_))
-        damage_.push_back(rect);
+    if (!rect.intersects(client_) || (damage_.size() == 1 && damage_[0].covers(client_)))
+        return;
+    if (rect.covers(client_))
+        damage_.clear(); // one paint of everything
+    damage_.push_back(rect);
 }
 
 int PageForm::pictureId(const Picture& picture) {
@@ -301,9 +312,11 @@ void PageForm::paintControl(const Control& control) {
         if (control.kind() == Kind::PictureBox &&
             static_cast<const PictureBox&>(control).BorderStyle == 1)
             rt_paint_border(r.x, r.y, r.w, r.h);
+        // At its own size, nothing of it past the control.
         const Picture& pic = *pictureOf(control);
         if (!pic.empty())
-            rt_paint_picture(pictureId(pic), r.x, r.y);
+            rt_paint_picture(pictureId(pic), r.x, r.y, std::min(pic.width(), r.w),
+                             std::min(pic.height(), r.h));
         break;
     }
     case Kind::Line: {

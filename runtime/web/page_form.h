@@ -20,6 +20,9 @@ struct PixelRect {
         return !empty() && !o.empty() && x < o.x + o.w && o.x < x + w && y < o.y + o.h &&
                o.y < y + h;
     }
+    bool covers(const PixelRect& o) const {
+        return x <= o.x && y <= o.y && x + w >= o.x + o.w && y + h >= o.y + o.h;
+    }
     PixelRect united(const PixelRect& o) const;
 };
 
@@ -68,6 +71,7 @@ private:
     int nextId_ = 1;
     std::unordered_map<const Control*, int> ids_;
     std::unordered_map<int, Control*> controls_;
+    std::unordered_map<const Control*, int> tabIndex_; // as the page has it
     std::unordered_map<const Control*, PixelRect> painted_;
     std::unordered_set<const Control*> changed_;
     std::vector<PixelRect> damage_;

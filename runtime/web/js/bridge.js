@@ -61,8 +61,8 @@ var RtBridge = {
         rtPage().paintBorder(x, y, w, h);
     },
     rt_paint_picture__deps: ['$rtPage'],
-    rt_paint_picture: function(id, x, y) {
-        rtPage().paintPicture(id, x, y);
+    rt_paint_picture: function(id, x, y, w, h) {
+        rtPage().paintPicture(id, x, y, w, h);
     },
     rt_paint_line__deps: ['$rtPage'],
     rt_paint_line: function(x1, y1, x2, y2, color) {

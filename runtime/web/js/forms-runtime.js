@@ -8,7 +8,10 @@
 (function() {
     'use strict';
 
-    const DOM_KINDS = new Set(['button', 'text', 'option', 'frame']);
+    const DOM_KINDS = new Set(['commandbutton', 'textbox', 'optionbutton', 'frame']);
+    const PLACED = 'position:absolute;box-sizing:border-box;margin:0;';
+    // Over the canvas for assistive technology only: unseen, and the pointer passes through.
+    const DRAWN = 'pointer-events:none;opacity:0;overflow:hidden;';
     const query = new URLSearchParams(location.search);
     const testClock = query.has('testclock') ? Number(query.get('testclock')) : NaN;
     const manual = Number.isFinite(testClock);
@@ -264,9 +267,10 @@
 
     function listenControl(id, rec) {
         const el = rec.input || rec.el;
-        if (rec.kind === 'button')
+        // A drawn button is pressed only by assistive technology: the pointer passes it.
+        if (rec.kind === 'commandbutton' || rec.kind === 'button')
             el.addEventListener('click', () => call('web_click', id));
-        if (rec.kind === 'text') {
+        if (rec.kind === 'textbox') {
             const typed = () => {
                 if (!blocked())
                     withText(el.value, (ptr) => M._web_text(id, ptr));
@@ -277,7 +281,7 @@
             });
             el.addEventListener('compositionend', typed);
         }
-        if (rec.kind === 'option') {
+        if (rec.kind === 'optionbutton') {
             el.addEventListener('change', () => call('web_select', id));
             // Keep what the program says, not what the browser toggled, when it refuses.
             el.addEventListener('click', () => {
@@ -422,14 +426,14 @@
 
         element(id, kind, name, index, group) {
             let el, input = null;
-            if (kind === 'button') {
+            if (kind === 'commandbutton') {
                 el = document.createElement('button');
                 el.type = 'button';
-            } else if (kind === 'text') {
+            } else if (kind === 'textbox') {
                 el = input = document.createElement('input');
                 el.type = 'text';
                 el.setAttribute('aria-label', name);
-            } else if (kind === 'option') {
+            } else if (kind === 'optionbutton') {
                 el = document.createElement('label');
                 input = document.createElement('input');
                 input.type = 'radio';
@@ -444,21 +448,16 @@
                 el = document.createElement('div');
                 el.setAttribute('role', kind);
                 el.className = 'drawn';
-                el.style.pointerEvents = 'none';
-                el.style.opacity = '0';
-                el.style.overflow = 'hidden';
             }
             el.dataset.control = name;
             if (index >= 0)
                 el.dataset.index = String(index);
-            el.style.position = 'absolute';
-            el.style.boxSizing = 'border-box';
-            el.style.margin = '0';
-            const rec = {el, input, kind, name, font: null, text: null, value: false};
+            // One write for the lot: a form may have thousands of drawn controls.
+            el.style.cssText = DOM_KINDS.has(kind) ? PLACED : PLACED + DRAWN;
+            const rec = {el, input, kind, name, font: null, text: null, value: false, last: ''};
             elements.set(id, rec);
             formEl.appendChild(el);
-            if (DOM_KINDS.has(kind))
-                listenControl(id, rec);
+            listenControl(id, rec);
         },
 
         update(id, x, y, w, h, visible, enabled, text, value) {
@@ -466,26 +465,30 @@
             if (!rec)
                 return;
             const el = rec.el;
+            const now = [x, y, w, h, visible, enabled, value].join();
+            if (now === rec.last && text === rec.text)
+                return;
+            rec.last = now;
             place(el, x, y, w, h);
             el.style.display = visible ? '' : 'none';
-            if (rec.kind === 'button' || rec.kind === 'frame')
+            if (rec.kind === 'commandbutton' || rec.kind === 'frame')
                 el.disabled = !enabled;
             else if (rec.input)
                 rec.input.disabled = !enabled;
             if (rec.text !== text) {
                 rec.text = text;
-                if (rec.kind === 'button')
+                if (rec.kind === 'commandbutton')
                     el.textContent = text;
-                else if (rec.kind === 'option')
+                else if (rec.kind === 'optionbutton')
                     el.lastChild.textContent = text;
                 else if (rec.kind === 'frame')
                     el.firstChild.textContent = text;
-                else if (rec.kind !== 'text')
+                else if (rec.kind !== 'textbox')
                     el.textContent = text;
             }
-            if (rec.kind === 'text' && rec.input.value !== text)
+            if (rec.kind === 'textbox' && rec.input.value !== text)
                 rec.input.value = text;
-            if (rec.kind === 'option') {
+            if (rec.kind === 'optionbutton') {
                 rec.value = !!value;
                 rec.input.checked = rec.value;
             }
@@ -504,7 +507,7 @@
             s.fontWeight = bold ? 'bold' : 'normal';
             s.fontStyle = italic ? 'italic' : 'normal';
             s.textDecoration = underline ? 'underline' : 'none';
-            if (rec.input) {
+            if (rec.input && rec.input !== rec.el) {
                 rec.input.style.font = 'inherit';
                 rec.input.style.textDecoration = 'inherit';
             }
@@ -530,7 +533,7 @@
         tabIndex(id, n) {
             const rec = elements.get(id);
             if (rec)
-                (rec.input || rec.el).tabIndex = n > 0 ? n : -1;
+                (rec.input || rec.el).tabIndex = n;
         },
 
         picture(id, w, h, argb) {
@@ -603,11 +606,12 @@
             fillDev(x + w - 1, y, x + w, y + h);
         },
 
-        paintPicture(id, x, y) {
+        // The picture's top left w by h pixels (no more than its control shows).
+        paintPicture(id, x, y, w, h) {
             const pic = pictures.get(id);
-            if (pic)
-                ctx.drawImage(pic, dev(x), dev(y), dev(x + pic.width) - dev(x),
-                              dev(y + pic.height) - dev(y));
+            if (pic && w > 0 && h > 0)
+                ctx.drawImage(pic, 0, 0, w, h, dev(x), dev(y), dev(x + w) - dev(x),
+                              dev(y + h) - dev(y));
         },
 
         paintLine(x1, y1, x2, y2, color) {
