@@ -25,8 +25,8 @@ public:
     rt::Label lbMisto2{*this, "lbMisto2", {.left = 2040, .top = 1200, .width = 2175, .height = 375, .caption = "nikdo", .font = kTextFont}};
     rt::Label lbMisto3{*this, "lbMisto3", {.left = 2040, .top = 1680, .width = 2175, .height = 375, .caption = "nikdo", .font = kTextFont}};
     rt::Line Line1{*this, "Line1", {.x1 = 120, .y1 = 2280, .x2 = 6000, .y2 = 2280}};
-    rt::Label Label4{*this, "Label4", {.left = 240, .top = 2520, .width = 2175, .height = 375, .caption = "Jméno:", .font = kTextFont}};
-    rt::Label Label5{*this, "Label5", {.left = 2760, .top = 2520, .width = 2175, .height = 375, .caption = "Počet bodů:", .font = kTextFont}};
+    rt::Label Label4{*this, "Label4", {.left = 240, .top = 2520, .width = 2175, .height = 375, .caption = "Jméno:", .font = kTextFont, .labelFor = "tbJmeno"}};
+    rt::Label Label5{*this, "Label5", {.left = 2760, .top = 2520, .width = 2175, .height = 375, .caption = "Počet bodů:", .font = kTextFont, .labelFor = "tbBodu"}};
     rt::TextBox tbJmeno{*this, "tbJmeno", {.left = 240, .top = 2880, .width = 2175, .height = 465, .font = kTextFont, .tabIndex = 0}};
     rt::TextBox tbBodu{*this, "tbBodu", {.left = 2760, .top = 2880, .width = 1935, .height = 465, .font = kTextFont, .tabIndex = 1}};
     rt::CommandButton cbVlozit{*this, "cbVlozit", {.left = 240, .top = 3480, .width = 2415, .height = 495, .caption = "Vložit do tabulky", .font = kTextFont, .tabIndex = 2}};

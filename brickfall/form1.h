@@ -44,8 +44,8 @@ public:
     // clang-format off
     rt::CommandButton cbZobraz{*this, "cbZobraz", {.left = 7560, .top = 240, .width = 1935, .height = 495, .caption = "Zobraz", .font = kLayoutFont, .tabIndex = 1}};
     rt::TextBox tbPocet{*this, "tbPocet", {.left = 4920, .top = 240, .width = 2295, .height = 495, .caption = "", .font = kLayoutFont, .tabIndex = 0}};
-    rt::Label Label1{*this, "Label1", {.left = 120, .top = 240, .width = 4695, .height = 495, .caption = "Zadej pocet urovni pyramidy:", .font = kLayoutFont}};
-    rt::ControlArray<rt::Image> imCihla{*this, "imCihla", {.left = 4200, .top = 3000, .width = 900, .height = 225, .visible = false, .picture = kBrick}};
+    rt::Label Label1{*this, "Label1", {.left = 120, .top = 240, .width = 4695, .height = 495, .caption = "Zadej pocet urovni pyramidy:", .font = kLayoutFont, .labelFor = "tbPocet"}};
+    rt::ControlArray<rt::Image> imCihla{*this, "imCihla", {.left = 4200, .top = 3000, .width = 900, .height = 225, .visible = false, .picture = kBrick, .accessibleName = "cihla"}};
     // clang-format on
 
     const BrickPyramid& pyramid() const { return pyramid_; }

@@ -17,8 +17,8 @@ public:
     // clang-format off
     rt::Timer Timer2{*this, "Timer2", {.interval = 20, .enabled = false}};
     rt::Timer Timer1{*this, "Timer1", {.interval = 50, .enabled = false}};
-    rt::PictureBox pbAuto0{*this, "pbAuto0", {.left = 2160, .top = 3720, .width = 1920, .height = 915, .tabIndex = 2, .borderStyle = 0, .autoSize = true, .picture = kBlueCar}};
-    rt::PictureBox pbAuto1{*this, "pbAuto1", {.left = 4920, .top = 3720, .width = 1920, .height = 915, .tabIndex = 1, .borderStyle = 0, .autoSize = true, .picture = kRedCar}};
+    rt::PictureBox pbAuto0{*this, "pbAuto0", {.left = 2160, .top = 3720, .width = 1920, .height = 915, .tabIndex = 2, .borderStyle = 0, .autoSize = true, .picture = kBlueCar, .accessibleName = "modré auto"}};
+    rt::PictureBox pbAuto1{*this, "pbAuto1", {.left = 4920, .top = 3720, .width = 1920, .height = 915, .tabIndex = 1, .borderStyle = 0, .autoSize = true, .picture = kRedCar, .accessibleName = "červené auto"}};
     rt::CommandButton Command1{*this, "Command1", {.left = 120, .top = 120, .width = 2175, .height = 615, .caption = "Spustit", .font = {.name = "MS Sans Serif", .size = 17.25, .charset = 238}, .tabIndex = 0}};
     // clang-format on
 

@@ -22,7 +22,7 @@ public:
     rt::Frame fmKdo{*this, "fmKdo", {.left = 2520, .top = 0, .width = 2295, .height = 1215, .caption = "Kdo jsi?", .tabIndex = 8}};
     rt::OptionButton obStudent{fmKdo, "obStudent", {.left = 240, .top = 360, .width = 1695, .height = 255, .caption = "Student", .tabIndex = 9, .value = true}};
     rt::OptionButton obStudentka{fmKdo, "obStudentka", {.left = 240, .top = 720, .width = 1935, .height = 375, .caption = "Studentka", .tabIndex = 10}};
-    rt::Label lbJmeno{*this, "lbJmeno", {.left = 120, .top = 1440, .width = 1095, .height = 375, .caption = "Tvoje jmeno?", .tabIndex = 3}};
+    rt::Label lbJmeno{*this, "lbJmeno", {.left = 120, .top = 1440, .width = 1095, .height = 375, .caption = "Tvoje jmeno?", .tabIndex = 3, .labelFor = "tbJmeno"}};
     rt::TextBox tbJmeno{*this, "tbJmeno", {.left = 1320, .top = 1320, .width = 2295, .height = 375, .tabIndex = 4}};
     rt::CommandButton cbPozdrav{*this, "cbPozdrav", {.left = 1560, .top = 2280, .width = 2295, .height = 495, .caption = "Pozdrav", .tabIndex = 1}};
     rt::CommandButton cbKonec{*this, "cbKonec", {.left = 1680, .top = 2400, .width = 2295, .height = 495, .caption = "Konec", .visible = false, .tabIndex = 2}};

@@ -9,6 +9,7 @@
 #include "qt/qt_runtime.h"
 #include "testing/qt_app.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QTest>
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <set>
 
 namespace desktop_tests {
 
@@ -189,6 +192,47 @@ TEST_P(EachProgram, TabFollowsTheTabOrderFromTheFirstFocus) {
     QCoreApplication::processEvents();
     SCOPED_TRACE("after use");
     expectTabGoesRound(o, c.tabOrderAfterUse.value_or(c.tabOrder));
+}
+
+// What assistive technology reads of every control, as AT-SPI asks Qt: a role, a place
+// on the screen, and a name a listener understands, never the control's name in the code.
+void expectEveryControlSpoken(Opened& o) {
+    std::set<QString> codeNames;
+    for (const rt::Control* c : o.form->controls())
+        codeNames.insert(QString::fromStdString(c->name()));
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* parent) {
+        for (int i = 0; i < parent->childCount(); ++i) {
+            QAccessibleInterface* c = parent->child(i);
+            ASSERT_TRUE(c) << "child " << i;
+            const QString name = c->text(QAccessible::Name);
+            const std::string what =
+                name.toStdString() + " (role " + std::to_string(c->role()) + ")";
+            EXPECT_NE(c->role(), QAccessible::NoRole) << what;
+            if (!c->state().invisible) {
+                EXPECT_TRUE(c->rect().isValid()) << what << " has no place";
+            }
+            // A separator says nothing, nor does a label before its text comes.
+            if (c->role() != QAccessible::Separator && c->role() != QAccessible::StaticText) {
+                EXPECT_FALSE(name.isEmpty()) << "a nameless control, role " << c->role();
+                EXPECT_FALSE(codeNames.count(name)) << what << " is named as in the code";
+            }
+            walk(c);
+        }
+    };
+    walk(QAccessible::queryAccessibleInterface(&o.window));
+}
+
+TEST_P(EachProgram, AssistiveTechnologyReadsARolePlaceAndNameForEveryControl) {
+    const ProgramCase& c = GetParam();
+    Opened o(c);
+    {
+        SCOPED_TRACE("at start");
+        expectEveryControlSpoken(o);
+    }
+    c.use(o.d, *o.form);
+    QCoreApplication::processEvents();
+    SCOPED_TRACE("after use");
+    expectEveryControlSpoken(o);
 }
 
 // The icons linked in as into the program, found by its name and set for its windows.

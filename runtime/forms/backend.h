@@ -14,6 +14,9 @@
 //  5. The user's mouse input, in scale units, through FormHost; a press is hit-tested by
 //     the form, so that what is on top is decided once, for painting, presses and
 //     assistive technology alike.
+//  6. Each control to assistive technology with its Role, and named by
+//     Control::accessibleName() where that is not "" (a picture's Czech name from the layout,
+//     a text box by the label laid out for it), else by its text, else by its name.
 //
 // What differs by kind is said once, in the kind's class (controls.h): its KindTraits (layer,
 // focus, presses), Role, text(), paint() and describe(). A backend maps scale units to

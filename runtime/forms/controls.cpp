@@ -22,7 +22,8 @@ Control::Control(Container& parent, const KindTraits& traits, std::string name,
       Height(*this, Aspect::Geometry, parent.form().fromTwips(layout.height)),
       Visible(*this, Aspect::Visibility, layout.visible), Enabled(*this, Aspect::Enabled, true),
       TabIndex(layout.tabIndex >= 0 ? layout.tabIndex : parent.form().nextDeclarationOrder()),
-      parent_(parent), traits_(traits), name_(std::move(name)) {
+      parent_(parent), traits_(traits), name_(std::move(name)),
+      accessibleName_(layout.accessibleName) {
     childPos_ = parent_.children_.insert(parent_.children_.end(), this);
     form().registerControl(*this);
 }
@@ -58,7 +59,18 @@ void Control::propertyChanged(Aspect aspect) {
     form().controlChanged(*this, aspect);
 }
 
+std::string Control::accessibleName() const {
+    if (!accessibleName_.empty())
+        return index_ < 0 ? accessibleName_ : accessibleName_ + " " + std::to_string(index_);
+    if (kind() == Kind::TextBox)
+        for (const Control* c : form().controls())
+            if (c->kind() == Kind::Label && static_cast<const Label*>(c)->labelFor() == name_)
+                return c->text();
+    return {};
+}
+
 void Control::copyTemplate(const Control& zero) {
+    accessibleName_ = zero.accessibleName_;
     Left = zero.Left.get();
     Top = zero.Top.get();
     Width = zero.Width.get();
@@ -114,7 +126,8 @@ Label::Label(Container& parent, std::string name, const Layout& layout)
     : Control(parent, kLabel, std::move(name), layout),
       Caption(*this, Aspect::Content, layout.caption), Font(*this, Aspect::Style, layout.font),
       Alignment(*this, Aspect::Style, layout.alignment),
-      BorderStyle(*this, Aspect::Style, std::max(layout.borderStyle, 0)) {}
+      BorderStyle(*this, Aspect::Style, std::max(layout.borderStyle, 0)),
+      labelFor_(layout.labelFor) {}
 
 void Label::paint(Canvas& canvas) const {
     canvas.text(bounds(), Caption, Font, Alignment);

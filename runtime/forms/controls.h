@@ -75,6 +75,13 @@ struct Layout {
     bool autoSize = false;
     bool value = false;                   // OptionButton
     const char* const* picture = nullptr; // an XPM asset
+    // For assistive technology, in Czech like the texts: what a control shows where its own
+    // text does not say it ("modré auto"; an element of a control array adds its index,
+    // "cihla 12").
+    std::string accessibleName;
+    // A Label: the name of the control it names for assistive technology (the text box
+    // beside it), as a label's "for" does on a web page.
+    std::string labelFor;
 };
 
 struct Rect {
@@ -118,6 +125,10 @@ public:
     virtual Role role() const = 0;
     // The text it shows: its Caption, or a text box's Text; "" for a kind with none.
     virtual std::string text() const { return {}; }
+    // What assistive technology names it by where the kind's own text does not: the layout's
+    // accessible name (with an array element's index), or for a text box the caption of the
+    // label laid out for it; "" where neither is given.
+    std::string accessibleName() const;
     // A drawn kind paints itself; a backend realises a native kind as a widget instead.
     virtual void paint(Canvas&) const {}
     // Every property by name: the common ones, then the kind's own.
@@ -143,6 +154,7 @@ private:
     Container& parent_;
     const KindTraits& traits_;
     std::string name_;
+    std::string accessibleName_;
     Integer index_ = -1;
     ControlArrayBase* array_ = nullptr;
     std::list<Control*>::iterator pos_;
@@ -204,8 +216,11 @@ public:
     std::string text() const override { return Caption; }
     void paint(Canvas& canvas) const override;
     void describe(PropertySink& sink) const override;
+    // The name of the control this label names, or "".
+    const std::string& labelFor() const { return labelFor_; }
 
 private:
+    std::string labelFor_;
     void raiseMouseDown(Integer button, Integer shift, Single x, Single y) override;
     void raiseMouseUp(Integer button, Integer shift, Single x, Single y) override;
 };

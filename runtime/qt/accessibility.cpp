@@ -55,7 +55,9 @@ public:
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name)
             return {};
-        // Text is named by what it says; a picture or a line by the control's name.
+        // The layout's name first; text is named by what it says; else the control's name.
+        if (std::string name = control_.accessibleName(); !name.empty())
+            return QString::fromStdString(name);
         return QString::fromStdString(control_.role() == Role::StaticText ? control_.text()
                                                                           : control_.name());
     }
@@ -63,7 +65,8 @@ public:
 
     QRect rect() const override {
         const QRect r = window_.pixelRect(control_.bounds());
-        return QRect(window_.mapToGlobal(r.topLeft()), r.size());
+        // A line is drawn a pixel wide: a level one still stands somewhere.
+        return QRect(window_.mapToGlobal(r.topLeft()), r.size().expandedTo(QSize(1, 1)));
     }
 
     QAccessible::Role role() const override { return qtRole(control_.role()); }

@@ -113,10 +113,12 @@ FormWindow::FormWindow(Form& form) : form_(form) {
     });
 }
 
+// The nearest control at or above a widget: an option, not the frame it stands in.
 Control* FormWindow::controlOf(const QWidget* widget) const {
-    for (const auto& [control, w] : natives_)
-        if (widget && (w == widget || w->isAncestorOf(widget)))
-            return const_cast<Control*>(control);
+    for (; widget; widget = widget->parentWidget())
+        for (const auto& [control, w] : natives_)
+            if (w == widget)
+                return const_cast<Control*>(control);
     return nullptr;
 }
 
@@ -319,6 +321,10 @@ void FormWindow::syncNative(Control& control, QWidget& widget) {
     default:
         break;
     }
+    // Where the layout names it for assistive technology; otherwise Qt names it by its text.
+    if (const std::string name = control.accessibleName();
+        !name.empty() || control.kind() == Kind::TextBox)
+        widget.setAccessibleName(QString::fromStdString(name));
     widget.setVisible(control.Visible);
 }
 
@@ -409,6 +415,12 @@ void FormWindow::controlChanged(Control& control, Aspect aspect) {
     damage(it->second);
     markChanged(control);
     notifyAccessibleChange(*this, control, aspect == Aspect::Content);
+    // A label's caption names the text box laid out beside it.
+    if (control.kind() == Kind::Label && aspect == Aspect::Content)
+        if (const std::string& box = static_cast<Label&>(control).labelFor(); !box.empty())
+            for (auto& [c, w] : natives_)
+                if (c->name() == box)
+                    syncNative(const_cast<Control&>(*c), *w);
 }
 
 void FormWindow::markChanged(const Control& control) {

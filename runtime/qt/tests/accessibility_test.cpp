@@ -104,6 +104,94 @@ TEST_F(AccessibilityTest, ButtonsAndClickableImagesCanBePressed) {
     EXPECT_FALSE(named("nikdo")->actionInterface()); // a label does nothing
 }
 
+// Names a listener understands, from the layout: a text box by the label laid out for it,
+// a picture by what it shows, a brick by its number; a level line with a place.
+class NamedForm final : public Form {
+public:
+    explicit NamedForm(Environment& env)
+        : Form(env, {.caption = "Jmenovaný", .clientWidth = 3000, .clientHeight = 3000}) {}
+    Label lbJmeno{*this,
+                  "lbJmeno",
+                  {.left = 0,
+                   .top = 0,
+                   .width = 1000,
+                   .height = 300,
+                   .caption = "Jméno:",
+                   .labelFor = "tbJmeno"}};
+    TextBox tbJmeno{*this, "tbJmeno", {.left = 1200, .top = 0, .width = 1500, .height = 300}};
+    TextBox tbJine{*this, "tbJine", {.left = 1200, .top = 450, .width = 1500, .height = 300}};
+    PictureBox pbAuto{
+        *this,
+        "pbAuto",
+        {.left = 0, .top = 450, .autoSize = true, .picture = kDot, .accessibleName = "modré auto"}};
+    ControlArray<Image> imCihla{
+        *this, "imCihla", {.left = 0, .top = 750, .picture = kDot, .accessibleName = "cihla"}};
+    Line Line1{*this, "Line1", {.x1 = 120, .y1 = 1200, .x2 = 2880, .y2 = 1200}};
+    Frame fmCas{
+        *this, "fmCas", {.left = 0, .top = 1500, .width = 2000, .height = 1200, .caption = "Čas"}};
+    OptionButton obDen{
+        fmCas,
+        "obDen",
+        {.left = 120, .top = 300, .width = 1500, .height = 300, .caption = "Den", .value = true}};
+    OptionButton obNoc{
+        fmCas, "obNoc", {.left = 120, .top = 700, .width = 1500, .height = 300, .caption = "Noc"}};
+};
+
+struct NamingTest : ::testing::Test, WithApplication {
+    rt::testing::Driver d{"jmena"};
+    NamedForm f{d.env()};
+    FormWindow w{f};
+
+    void SetUp() override {
+        d.start(f);
+        w.show();
+    }
+    // The first interface in the window's tree, at any depth, with this role and name.
+    QAccessibleInterface* find(QAccessible::Role role, const QString& name,
+                               QAccessibleInterface* in = nullptr) {
+        if (!in)
+            in = QAccessible::queryAccessibleInterface(&w);
+        for (int i = 0; i < in->childCount(); ++i) {
+            QAccessibleInterface* c = in->child(i);
+            if (!c)
+                continue;
+            if (c->role() == role && c->text(QAccessible::Name) == name)
+                return c;
+            if (QAccessibleInterface* deeper = find(role, name, c))
+                return deeper;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(NamingTest, TextBoxesPicturesAndBricksAreNamedFromTheLayout) {
+    QAccessibleInterface* box = find(QAccessible::EditableText, "Jméno:");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->object(), w.widgetFor(f.tbJmeno));
+    f.lbJmeno.Caption = "Příjmení:"; // the name follows its label
+    EXPECT_EQ(box->text(QAccessible::Name), QString("Příjmení:"));
+    d.type(f.tbJmeno, "Eva"); // what is typed is the value, never the name
+    EXPECT_EQ(box->text(QAccessible::Name), QString("Příjmení:"));
+    EXPECT_EQ(box->text(QAccessible::Value), QString("Eva"));
+    EXPECT_TRUE(find(QAccessible::EditableText, "")); // tbJine: no label laid out for it
+
+    EXPECT_TRUE(find(QAccessible::Graphic, "modré auto"));
+    EXPECT_TRUE(find(QAccessible::Graphic, "cihla 0"));
+    f.imCihla.load(12);
+    EXPECT_TRUE(find(QAccessible::Graphic, "cihla 12"));
+    f.imCihla.unload(12);
+    EXPECT_FALSE(find(QAccessible::Graphic, "cihla 12"));
+}
+
+TEST_F(NamingTest, ALevelLineHasAPlace) {
+    QAccessibleInterface* line = find(QAccessible::Separator, "Line1");
+    ASSERT_TRUE(line);
+    const QRect r = line->rect();
+    EXPECT_TRUE(r.isValid());
+    EXPECT_EQ(r.topLeft(), w.mapToGlobal(QPoint(8, 80)));
+    EXPECT_EQ(r.size(), QSize(184, 1));
+}
+
 TEST(AccessibilityLifetime, AWindowsInterfacesGoWithIt) {
     rt::testing::testApplication();
     rt::testing::Driver d{"mluv"};
