@@ -1,21 +1,23 @@
 #include "form_snapshot.h"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace rt::testing {
 namespace {
 
-std::string number(double v) {
+// The shortest text that reads back as the same value (to_chars for floating point is
+// missing from some C++ libraries we build with).
+template <class T> std::string number(T v) {
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
-std::string number(float v) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    for (int digits = 1;; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, double(v));
+        const T back = sizeof(T) == sizeof(float) ? T(std::strtof(buf, nullptr))
+                                                  : T(std::strtod(buf, nullptr));
+        if (back == v || digits >= 17 || v != v)
+            return buf;
+    }
 }
 
 std::string flag(bool b) {
