@@ -1,7 +1,7 @@
 #include "score_table.h"
 
-#include "basic/conversions.h"
-#include "basic/errors.h"
+#include "library/conversions.h"
+#include "library/errors.h"
 
 namespace tabulka {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The table of the three best scores since the program started, and the rule that ranks a
 // new entry into it.
-#include "basic/locale.h"
-#include "basic/types.h"
+#include "library/locale.h"
+#include "library/types.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 // The thrown ball as both ball programs keep it: a centre and a step a tick in Double, and
 // the two conversions between that state and the ball image's Single coordinates.
-#include "basic/types.h"
+#include "library/types.h"
 
 namespace ball {
 

@@ -1,7 +1,7 @@
 #include "brick_pyramid.h"
 
-#include "basic/conversions.h"
-#include "basic/errors.h"
+#include "library/conversions.h"
+#include "library/errors.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // The brick pyramid's rules: building a pyramid of rows on the floor, and a click that
 // hides one brick and lets the bricks with lower indices fall. They work on BrickArray, so
 // they run over the form's control array as well as over a plain list of records.
-#include "basic/locale.h"
-#include "basic/types.h"
+#include "library/locale.h"
+#include "library/types.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "car_scene.h"
 
-#include "basic/conversions.h"
+#include "library/conversions.h"
 
 namespace carcrash {
 

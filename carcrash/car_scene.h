@@ -1,7 +1,7 @@
 #pragma once
 // The cars' state and rules: the blue car drives to the last release, the red car comes
 // in from the right, and both stop when their rectangles overlap. No window needed.
-#include "basic/types.h"
+#include "library/types.h"
 
 namespace carcrash {
 

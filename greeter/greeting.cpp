@@ -1,6 +1,6 @@
 #include "greeting.h"
 
-#include "basic/conversions.h"
+#include "library/conversions.h"
 
 namespace greeter {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The greeting's text rules.
-#include "basic/types.h"
+#include "library/types.h"
 
 #include <string>
 #include <string_view>

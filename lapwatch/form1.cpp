@@ -1,6 +1,6 @@
 #include "form1.h"
 
-#include "basic/dates.h"
+#include "library/dates.h"
 
 namespace lapwatch {
 

@@ -1,7 +1,7 @@
 #include "stopwatch_model.h"
 
-#include "basic/conversions.h"
-#include "basic/dates.h"
+#include "library/conversions.h"
+#include "library/dates.h"
 
 namespace lapwatch {
 namespace {

@@ -2,7 +2,7 @@
 // The stopwatch's rules: a count of timer ticks with start/stop, reset and a frozen split
 // display, and a clock label that shows the date while it is pressed. No window needed; the
 // time and date come in as display texts through ClockSource.
-#include "basic/types.h"
+#include "library/types.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // lands where a plain ranked list puts it. Then the hostile texts in both boxes.
 #include "form1.h"
 
-#include "basic/conversions.h"
+#include "library/conversions.h"
 #include "testing/form_snapshot.h"
 #include "testing/hostile_texts.h"
 #include "testing/random_use.h"

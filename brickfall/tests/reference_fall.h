@@ -3,7 +3,7 @@
 // position read at each use, every brick 0..brickCount-1 visited by each support scan, in
 // increasing order. Slow and plain on purpose: the oracle the model is held to, and the
 // baseline its benchmark beats.
-#include "basic/conversions.h"
+#include "library/conversions.h"
 #include "brick_pyramid.h"
 
 namespace brickfall::reference {

@@ -4,8 +4,8 @@
 #include "form1.h"
 #include "reference_fall.h"
 
-#include "basic/conversions.h"
-#include "basic/errors.h"
+#include "library/conversions.h"
+#include "library/errors.h"
 #include "testing/form_snapshot.h"
 #include "testing/hostile_texts.h"
 #include "testing/random_use.h"

@@ -2,7 +2,7 @@
 // collision test and the red car's drive.
 #include "car_scene.h"
 
-#include "basic/errors.h"
+#include "library/errors.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // clock label as the user drives them, which captions each event touches, and a long run.
 #include "form1.h"
 
-#include "basic/dates.h"
+#include "library/dates.h"
 #include "testing/driver.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // stopped, the split display, the day boundary, and the clock label.
 #include "stopwatch_model.h"
 
-#include "basic/dates.h"
+#include "library/dates.h"
 
 #include <gtest/gtest.h>
 

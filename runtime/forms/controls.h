@@ -1,7 +1,7 @@
 #pragma once
 // The controls a form is laid out from. Properties are in the form's scale units and read
 // back exactly what was written; realising them on a screen is a backend's business.
-#include "basic/types.h"
+#include "library/types.h"
 #include "picture.h"
 #include "property.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // The outside world a form runs in: time, message boxes, the clock and the locale. main()
 // wires the real ones, tests the manual ones.
-#include "basic/dates.h"
-#include "basic/interaction.h"
-#include "basic/locale.h"
+#include "library/dates.h"
+#include "library/interaction.h"
+#include "library/locale.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A form: the window's client area, its controls in z-order, its events, and the one
 // dispatch through which every event runs to completion.
-#include "basic/errors.h"
+#include "library/errors.h"
 #include "control_array.h"
 #include "controls.h"
 #include "environment.h"

@@ -3,12 +3,14 @@
 #include "accessibility.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -311,10 +313,8 @@ void FormWindow::controlAdded(Control& control) {
         createNative(control);
         return;
     }
-    const QRect r = drawnRect(control);
-    painted_[&control] = r;
-    if (control.shown())
-        damage(r);
+    painted_[&control] = QRect(); // nothing on the screen until it is painted
+    markChanged(control);
 }
 
 void FormWindow::controlRemoved(Control& control) {
@@ -329,6 +329,7 @@ void FormWindow::controlRemoved(Control& control) {
         damage(it->second);
         painted_.erase(it);
     }
+    stale_.erase(&control);
     changed_.erase(&control);
     forgetAccessible(control);
 }
@@ -341,12 +342,15 @@ void FormWindow::controlChanged(Control& control, Aspect aspect) {
     auto it = painted_.find(&control);
     if (it == painted_.end())
         return; // not announced yet: still being built
-    // The old place is repainted now, the new one once the handler has returned: a control
-    // moved in steps (Left, then Top) repaints its first and last place, not those between.
-    if (changed_.insert(&control).second)
-        damage(it->second);
-    queueFlush();
+    damage(it->second);
+    markChanged(control);
     notifyAccessibleChange(*this, control, aspect == Aspect::Content);
+}
+
+void FormWindow::markChanged(const Control& control) {
+    stale_.insert(&control);
+    changed_.insert(&control);
+    queueFlush();
 }
 
 void FormWindow::formChanged(Aspect aspect) {
@@ -370,9 +374,10 @@ void FormWindow::closeForm() {
 }
 
 void FormWindow::damage(const QRect& rect) {
-    if (rect.isEmpty() || !rect.intersects(this->rect()))
+    const QRect r = rect.intersected(this->rect());
+    if (r.isEmpty())
         return;
-    damage_.push_back(rect);
+    damage_ += r;
     queueFlush();
 }
 
@@ -386,24 +391,32 @@ void FormWindow::queueFlush() {
 
 void FormWindow::flushDamage() {
     flushQueued_ = false;
-    for (const Control* c : changed_) {
-        QRect& r = painted_[c];
-        r = drawnRect(*c);
-        if (c->shown() && !r.isEmpty() && r.intersects(rect()))
-            damage_.push_back(r);
-    }
+    for (const Control* c : changed_)
+        if (c->shown())
+            damage_ += drawnRect(*c).intersected(rect());
     changed_.clear();
-    if (damage_.size() > 64) {
-        // Many small rectangles cost more to track than their union does to paint.
-        QRect all;
-        for (const QRect& r : damage_)
-            all |= r;
-        update(all);
-    } else {
-        for (const QRect& r : damage_)
-            update(r);
+    update(damage_);
+    damage_ = QRegion();
+}
+
+// After a paint of `region`: a stale control's old pixels inside it are gone, and it is drawn
+// where it is now if that meets the region (taken by its bounding box: a larger painted
+// place only repaints more).
+void FormWindow::notePainted(const QRegion& region) {
+    const QRect bounds = region.boundingRect();
+    for (auto it = stale_.begin(); it != stale_.end();) {
+        const Control& c = **it;
+        QRect& on = painted_[&c];
+        const QRect now = c.shown() ? drawnRect(c).intersected(rect()) : QRect();
+        const bool drawn = now.intersects(bounds);
+        const bool covered =
+            on.isEmpty() || (on.intersects(bounds) && QRegion(on).subtracted(region).isEmpty());
+        if (covered)
+            on = drawn ? now : QRect();
+        else if (drawn)
+            on |= now;
+        it = on == now ? stale_.erase(it) : std::next(it);
     }
-    damage_.clear();
 }
 
 const QImage& FormWindow::imageFor(const Picture& picture) {
@@ -452,8 +465,11 @@ void FormWindow::paintControl(QPainter& p, const Control& control) {
             p.setPen(Qt::black);
             p.drawRect(r.adjusted(0, 0, -1, -1));
         }
-        if (!pic.empty())
-            p.drawImage(QRect(r.topLeft(), QSize(pic.width(), pic.height())), imageFor(pic));
+        if (!pic.empty()) {
+            // A picture larger than its control shows only what lies inside the control.
+            const QSize shown = QSize(pic.width(), pic.height()).boundedTo(r.size());
+            p.drawImage(QRect(r.topLeft(), shown), imageFor(pic), QRect(QPoint(0, 0), shown));
+        }
         break;
     }
     case Kind::Line: {
@@ -471,6 +487,9 @@ void FormWindow::paintControl(QPainter& p, const Control& control) {
 
 void FormWindow::paintEvent(QPaintEvent* event) {
     QPainter p(this);
+    // A paint into the backing store changes what the screen shows; a grab() renders elsewhere.
+    if (backingStore() && p.paintEngine()->paintDevice() == backingStore()->paintDevice())
+        notePainted(event->region());
     p.fillRect(event->rect(), colour(form_.BackColor));
     // Pictures scale by whole pixels on HiDPI screens.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);

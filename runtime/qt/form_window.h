@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 
 #include <unordered_map>
@@ -50,23 +51,32 @@ private:
     void syncNative(Control& control, QWidget& widget);
     void syncTabOrder();
     void damage(const QRect& rect);
+    void markChanged(const Control& control);
     void queueFlush();
     void flushDamage();
+    void notePainted(const QRegion& region);
     QRect drawnRect(const Control& control) const;
     const QImage& imageFor(const Picture& picture);
     void paintControl(QPainter& painter, const Control& control);
 
     Form& form_;
     std::unordered_map<const Control*, QWidget*> natives_;
+    // Where each drawn control's pixels may stand in the window's backing store, as its
+    // paints left them. A change damages this, never the place the control was told to be:
+    // a paint may have come between two changes.
     std::unordered_map<const Control*, QRect> painted_;
-    // Drawn controls changed since the last flush; their new place is damaged at the flush.
+    // Drawn controls whose painted place may differ from where they are now: the paints
+    // bring those up to date.
+    std::unordered_set<const Control*> stale_;
+    // Drawn controls changed since the last flush; their new place is damaged at the flush,
+    // so that a control moved in steps repaints its first and last place only.
     std::unordered_set<const Control*> changed_;
     struct CachedImage {
         Picture picture;
         QImage image;
     };
     QHash<const PictureData*, CachedImage> images_;
-    std::vector<QRect> damage_;
+    QRegion damage_;
     bool flushQueued_ = false;
 };
 

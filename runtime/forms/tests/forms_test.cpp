@@ -1,7 +1,7 @@
 // The runtime's contract, through the testing driver: hit-testing and z-order, hidden
 // controls, control arrays, option groups in frames, timers under the manual clock, a press
 // held outside the window, geometry read-back, and an error escaping a handler.
-#include "basic/errors.h"
+#include "library/errors.h"
 #include "forms/form.h"
 #include "testing/driver.h"
 

@@ -1,12 +1,12 @@
-#include "basic/dates.h"
-#include "basic/errors.h"
+#include "library/dates.h"
+#include "library/errors.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 
-namespace rt {
+namespace rt::library {
 namespace {
 
 TEST(TimeSerial, IsSecondsOverADay) {
@@ -192,4 +192,4 @@ TEST(CurrentTimeAndDate, TheTimeIsCutToTheWholeSecondAndTheDateIsMidnight) {
     }
 }
 
-} // namespace rt
+} // namespace rt::library

@@ -1,8 +1,8 @@
 // Any bytes as a text: the number rules agree with each other and throw only their own
 // errors. The bytes also go through the date patterns, which may come from the system.
-#include "basic/conversions.h"
-#include "basic/dates.h"
-#include "basic/errors.h"
+#include "library/conversions.h"
+#include "library/dates.h"
+#include "library/errors.h"
 
 #include <cmath>
 #include <cstddef>

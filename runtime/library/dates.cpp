@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace rt {
+namespace rt::inline library {
 
 namespace {
 
@@ -258,4 +258,4 @@ DateValue currentDate(const Clock& clock) {
     return dateOnly(clock.now());
 }
 
-} // namespace rt
+} // namespace rt::inline library

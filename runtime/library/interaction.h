@@ -3,7 +3,7 @@
 // program. The forms runtime implements both.
 #include <string>
 
-namespace rt {
+namespace rt::inline library {
 
 enum class MessageStyle : int { OkOnly = 0, Critical = 16 };
 
@@ -22,4 +22,4 @@ public:
     virtual void show(const MessageBoxRequest& request) = 0;
 };
 
-} // namespace rt
+} // namespace rt::inline library

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-namespace rt {
+namespace rt::inline library {
 
 struct Locale {
     char decimalSeparator = '.';
@@ -25,4 +25,4 @@ struct Locale {
     bool operator==(const Locale&) const = default;
 };
 
-} // namespace rt
+} // namespace rt::inline library

@@ -2,7 +2,7 @@
 // The numeric types the programs are written in.
 #include <cstdint>
 
-namespace rt {
+namespace rt::inline library {
 
 using Integer = std::int16_t; // 16-bit signed, -32768..32767
 using Single = float;         // 32-bit IEEE
@@ -30,4 +30,4 @@ constexpr Single toSingle(double d) {
     return static_cast<Single>(d);
 }
 
-} // namespace rt
+} // namespace rt::inline library

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace rt {
+namespace rt::inline library {
 
 class BasicError : public std::runtime_error {
 public:
@@ -23,4 +23,4 @@ public:
     TypeMismatchError() : BasicError("Neslučitelný typ") {}
 };
 
-} // namespace rt
+} // namespace rt::inline library

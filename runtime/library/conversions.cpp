@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace rt {
+namespace rt::inline library {
 
 namespace {
 
@@ -209,4 +209,4 @@ std::string integerToText(Integer value) {
     return std::to_string(static_cast<int>(value));
 }
 
-} // namespace rt
+} // namespace rt::inline library

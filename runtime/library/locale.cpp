@@ -1,6 +1,6 @@
 #include "locale.h"
 
-namespace rt {
+namespace rt::inline library {
 
 Locale Locale::c() {
     return Locale{'.', "HH:mm:ss", "yyyy-MM-dd"};
@@ -14,4 +14,4 @@ Locale Locale::czech() {
     return Locale{',', "H:mm:ss", "d.M.yyyy"};
 }
 
-} // namespace rt
+} // namespace rt::inline library

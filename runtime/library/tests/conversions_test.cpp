@@ -1,5 +1,5 @@
-#include "basic/conversions.h"
-#include "basic/errors.h"
+#include "library/conversions.h"
+#include "library/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-namespace rt {
+namespace rt::library {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -248,4 +248,4 @@ TEST(IntegerToText, WritesPlainDecimal) {
 }
 
 } // namespace
-} // namespace rt
+} // namespace rt::library

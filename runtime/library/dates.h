@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace rt {
+namespace rt::inline library {
 
 // The date value of a time of day: (hours * 3600 + minutes * 60 + seconds) / 86400.
 DateValue timeSerial(int hours, int minutes, int seconds);
@@ -50,4 +50,4 @@ DateValue currentTime(const Clock& clock);
 // The current date: today at midnight.
 DateValue currentDate(const Clock& clock);
 
-} // namespace rt
+} // namespace rt::inline library

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace rt {
+namespace rt::inline library {
 
 // Nearest Integer, halves to even (2.5 -> 2, 3.5 -> 4). Outside -32768..32767, NaN and the
 // infinities throw OverflowError.
@@ -34,4 +34,4 @@ inline bool textEquals(std::string_view a, std::string_view b) {
     return a == b;
 }
 
-} // namespace rt
+} // namespace rt::inline library
