@@ -63,4 +63,13 @@ rt_programs() {
     grep -v -E '^[[:space:]]*(#|$)' "$RT_ROOT/programs.list"
 }
 
+# rt_program_named NAME: the program of that name in any case (micek: Micek); fails for none.
+rt_program_named() {
+    local program _
+    while read -r program _; do
+        [ "${program,,}" = "${1,,}" ] && { echo "$program"; return 0; }
+    done < <(rt_programs)
+    return 1
+}
+
 RT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
