@@ -20,10 +20,16 @@ RT_TEST_PACKAGES=(
     desktop-file-utils lintian man-db
 )
 
-# rt_install_packages LIST...: installs what is missing of the named lists (array names,
-# RT_RUN_PACKAGES when none is named).
+# rt_install_packages LIST...: installs what is missing of the named lists (array names).
+# With none named: a script's own RT_PACKAGES where it sets one, else RT_RUN_PACKAGES.
 rt_install_packages() {
-    [ $# -gt 0 ] || set -- RT_RUN_PACKAGES
+    if [ $# -eq 0 ]; then
+        if declare -p RT_PACKAGES &>/dev/null && [ ${#RT_PACKAGES[@]} -gt 0 ]; then
+            set -- RT_PACKAGES
+        else
+            set -- RT_RUN_PACKAGES
+        fi
+    fi
     local missing=() list p
     for list in "$@"; do
         local -n packages=$list

@@ -22,6 +22,7 @@ public:
     ~FormWindow() override;
 
     Form& form() const { return form_; }
+    FormHost host() const { return FormHost(form_); }
     // The widget realising a native control, or nullptr.
     QWidget* widgetFor(const Control& control) const;
     // Where a control lies on this widget, in logical pixels, clamped to what a screen shows.
@@ -55,9 +56,10 @@ private:
     void queueFlush();
     void flushDamage();
     void notePainted(const QRegion& region);
-    QRect drawnRect(const Control& control) const;
+    class QtCanvas;
+    // The pixels a drawn control covers, as it paints itself.
+    QRect drawnRect(const Control& control);
     const QImage& imageFor(const Picture& picture);
-    void paintControl(QPainter& painter, const Control& control);
 
     Form& form_;
     std::unordered_map<const Control*, QWidget*> natives_;

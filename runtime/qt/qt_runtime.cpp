@@ -22,7 +22,8 @@ void QtScheduler::start(Timer& timer) {
     if (!q) {
         q = new QTimer;
         q->setTimerType(Qt::PreciseTimer);
-        QObject::connect(q, &QTimer::timeout, [&timer] { timer.form().timerTick(timer); });
+        QObject::connect(q, &QTimer::timeout,
+                         [&timer] { FormHost(timer.form()).timerTick(timer); });
     }
     q->start(timer.Interval);
 }
