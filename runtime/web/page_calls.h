@@ -19,7 +19,8 @@ void rt_tab_index(int id, int n);
 void rt_picture(int id, int width, int height, const std::uint32_t* argb);
 void rt_paint_begin(int x, int y, int w, int h, std::uint32_t color);
 void rt_paint_end();
-void rt_paint_text(int id, int x, int y, int w, int h, const char* text, int align);
+void rt_paint_text(int x, int y, int w, int h, const char* text, const char* font, double px,
+                   bool bold, bool italic, bool underline, int align);
 void rt_paint_border(int x, int y, int w, int h);
 // The picture's top left w by h pixels at x, y.
 void rt_paint_picture(int id, int x, int y, int w, int h);

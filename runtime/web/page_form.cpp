@@ -22,14 +22,13 @@ double fontPixels(const Font& f) {
     return std::max(1.0, std::round(f.size * 96.0 / 72.0));
 }
 
+// The font of a native kind, which the page's element shows.
 const Font* fontOf(const Control& c) {
     switch (c.kind()) {
     case Kind::CommandButton:
         return &static_cast<const CommandButton&>(c).Font.get();
     case Kind::TextBox:
         return &static_cast<const TextBox&>(c).Font.get();
-    case Kind::Label:
-        return &static_cast<const Label&>(c).Font.get();
     case Kind::OptionButton:
         return &static_cast<const OptionButton&>(c).Font.get();
     case Kind::Frame:
@@ -39,42 +38,73 @@ const Font* fontOf(const Control& c) {
     }
 }
 
-bool clickable(const Control& c) {
-    if (c.kind() != Kind::Image)
-        return false;
-    auto& image = static_cast<const Image&>(c);
-    return image.array() ? bool(image.array()->Click) : bool(image.Click);
-}
-
-// The element that realises a control: a DOM control, or the ARIA role of a drawn one.
+// The element that realises a control: a DOM control for a native kind, else the ARIA
+// role of the element over a drawn one's pixels.
 const char* realisation(const Control& c) {
-    switch (c.kind()) {
-    case Kind::CommandButton:
-        return "commandbutton";
-    case Kind::TextBox:
+    switch (c.role()) {
+    case Role::Button:
+        return c.isNative() ? "commandbutton" : "button";
+    case Role::EditableText:
         return "textbox";
-    case Kind::OptionButton:
+    case Role::RadioButton:
         return "optionbutton";
-    case Kind::Frame:
+    case Role::Grouping:
         return "frame";
-    case Kind::Label:
+    case Role::StaticText:
         return "note";
-    case Kind::Line:
+    case Role::Separator:
         return "separator";
-    default:
-        return clickable(c) ? "button" : "img";
+    case Role::Graphic:
+        break;
     }
-}
-
-const Picture* pictureOf(const Control& c) {
-    if (c.kind() == Kind::Image)
-        return &static_cast<const Image&>(c).Picture.get();
-    if (c.kind() == Kind::PictureBox)
-        return &static_cast<const PictureBox&>(c).Picture.get();
-    return nullptr;
+    return "img";
 }
 
 } // namespace
+
+// Paints a drawn control on the page's canvas, or only measures what it would cover.
+class PageCanvas final : public Canvas {
+public:
+    PageCanvas(PageForm& page, bool draw) : page_(page), draw_(draw) {}
+    PixelRect covered;
+
+    void text(const Rect& box, const std::string& text, const Font& font, int alignment) override {
+        const PixelRect r = page_.pixelRect(box);
+        covered = covered.united(r);
+        if (draw_)
+            rt_paint_text(r.x, r.y, r.w, r.h, text.c_str(), font.name.c_str(), fontPixels(font),
+                          font.bold, font.italic, font.underline, alignment);
+    }
+    void border(const Rect& box) override {
+        const PixelRect r = page_.pixelRect(box);
+        covered = covered.united(r);
+        if (draw_)
+            rt_paint_border(r.x, r.y, r.w, r.h);
+    }
+    void picture(const Rect& box, const Picture& picture) override {
+        // At its own size, nothing of it past the box.
+        const PixelRect r = page_.pixelRect(box);
+        const PixelRect shown{r.x, r.y, std::min(picture.width(), r.w),
+                              std::min(picture.height(), r.h)};
+        covered = covered.united(shown);
+        if (draw_)
+            rt_paint_picture(page_.pictureId(picture), r.x, r.y, shown.w, shown.h);
+    }
+    void line(double x1, double y1, double x2, double y2, Color colour) override {
+        const double k = page_.form().unitsPerPixel();
+        const int px1 = clampPixel(x1 / k), py1 = clampPixel(y1 / k);
+        const int px2 = clampPixel(x2 / k), py2 = clampPixel(y2 / k);
+        // One pixel wide about its ends.
+        covered = covered.united({std::min(px1, px2) - 1, std::min(py1, py2) - 1,
+                                  std::abs(px2 - px1) + 3, std::abs(py2 - py1) + 3});
+        if (draw_)
+            rt_paint_line(px1, py1, px2, py2, colour);
+    }
+
+private:
+    PageForm& page_;
+    bool draw_;
+};
 
 PixelRect PixelRect::united(const PixelRect& o) const {
     if (empty())
@@ -85,19 +115,19 @@ PixelRect PixelRect::united(const PixelRect& o) const {
     return {l, t, std::max(x + w, o.x + o.w) - l, std::max(y + h, o.y + o.h) - t};
 }
 
-PageForm::PageForm(Form& form) : form_(form) {
+PageForm::PageForm(Form& form) : form_(form), host_(form) {
     const FormLayout& l = form.layout();
     client_ = {0, 0, clampPixel(l.clientWidth / kTwipsPerPixel),
                clampPixel(l.clientHeight / kTwipsPerPixel)};
     rt_open(form.Caption.get().c_str(), client_.w, client_.h, form.BackColor);
-    form.setBackend(this);
-    for (Control* c : form.zOrder())
+    host_.setBackend(this);
+    for (Control* c : form.controls())
         controlAdded(*c);
     damage(client_);
 }
 
 PageForm::~PageForm() {
-    form_.setBackend(nullptr);
+    host_.setBackend(nullptr);
 }
 
 Control* PageForm::control(int id) const {
@@ -116,12 +146,15 @@ PixelRect PageForm::pixelRect(const Rect& r) const {
             std::max(0, clampPixel(r.height / k))};
 }
 
-PixelRect PageForm::drawnRect(const Control& control) const {
-    PixelRect r = pixelRect(control.bounds());
-    // A line is drawn one pixel wide about its ends.
-    if (control.kind() == Kind::Line)
-        r = {r.x - 1, r.y - 1, r.w + 3, r.h + 3};
-    return r;
+PixelRect PageForm::drawnRect(const Control& control) {
+    PageCanvas extent(*this, false);
+    control.paint(extent);
+    return extent.covered;
+}
+
+void PageForm::start() {
+    host_.start();
+    flush();
 }
 
 void PageForm::pointer(int phase, Integer button, Integer buttons, Integer shift, double x,
@@ -129,23 +162,23 @@ void PageForm::pointer(int phase, Integer button, Integer buttons, Integer shift
     const double k = form_.unitsPerPixel();
     const Single sx = toSingle(x * k), sy = toSingle(y * k);
     if (phase == 0)
-        form_.mousePress(button, shift, sx, sy);
+        host_.mousePress(button, shift, sx, sy);
     else if (phase == 1)
-        form_.mouseMove(buttons, shift, sx, sy);
+        host_.mouseMove(buttons, shift, sx, sy);
     else
-        form_.mouseRelease(button, shift, sx, sy);
+        host_.mouseRelease(button, shift, sx, sy);
     flush();
 }
 
 void PageForm::clicked(int id) {
     if (Control* c = control(id))
-        form_.clickControl(*c);
+        host_.clickControl(*c);
     flush();
 }
 
 void PageForm::typed(int id, const std::string& text) {
     Control* c = control(id);
-    if (c && c->kind() == Kind::TextBox && !form_.userSetText(static_cast<TextBox&>(*c), text))
+    if (c && c->kind() == Kind::TextBox && !host_.userSetText(static_cast<TextBox&>(*c), text))
         sync(*c); // refused: the box shows the program's text again
     flush();
 }
@@ -153,7 +186,7 @@ void PageForm::typed(int id, const std::string& text) {
 void PageForm::selected(int id) {
     Control* c = control(id);
     if (c && c->kind() == Kind::OptionButton) {
-        form_.userSelect(static_cast<OptionButton&>(*c));
+        host_.userSelect(static_cast<OptionButton&>(*c));
         // The handler may have unloaded it; else it shows what the program holds.
         if (control(id) == c)
             sync(*c);
@@ -163,13 +196,13 @@ void PageForm::selected(int id) {
 
 void PageForm::focused(int id) {
     if (Control* c = control(id))
-        form_.setFocus(c);
+        host_.setFocus(c);
 }
 
 void PageForm::resized(int width, int height) {
     client_ = {0, 0, width, height};
     const double k = form_.unitsPerPixel();
-    form_.resizeClient(toSingle(width * k), toSingle(height * k));
+    host_.resizeClient(toSingle(width * k), toSingle(height * k));
     damage(client_);
     flush();
 }
@@ -240,7 +273,7 @@ void PageForm::sync(const Control& control) {
     const bool value =
         control.kind() == Kind::OptionButton && static_cast<const OptionButton&>(control).Value;
     rt_update(idOf(control), r.x, r.y, r.w, r.h, control.shown(), control.Enabled,
-              textOf(control).c_str(), value);
+              control.text().c_str(), value);
 }
 
 // The page's tab order is the form's: 1, 2, ... for those in it, -1 for the others, sent
@@ -297,40 +330,6 @@ int PageForm::pictureId(const Picture& picture) {
     return it->second.id;
 }
 
-void PageForm::paintControl(const Control& control) {
-    const PixelRect r = pixelRect(control.bounds());
-    switch (control.kind()) {
-    case Kind::Label: {
-        auto& c = static_cast<const Label&>(control);
-        rt_paint_text(idOf(c), r.x, r.y, r.w, r.h, c.Caption.get().c_str(), c.Alignment);
-        if (c.BorderStyle == 1)
-            rt_paint_border(r.x, r.y, r.w, r.h);
-        break;
-    }
-    case Kind::Image:
-    case Kind::PictureBox: {
-        if (control.kind() == Kind::PictureBox &&
-            static_cast<const PictureBox&>(control).BorderStyle == 1)
-            rt_paint_border(r.x, r.y, r.w, r.h);
-        // At its own size, nothing of it past the control.
-        const Picture& pic = *pictureOf(control);
-        if (!pic.empty())
-            rt_paint_picture(pictureId(pic), r.x, r.y, std::min(pic.width(), r.w),
-                             std::min(pic.height(), r.h));
-        break;
-    }
-    case Kind::Line: {
-        auto& c = static_cast<const Line&>(control);
-        const double k = form_.unitsPerPixel();
-        rt_paint_line(clampPixel(c.X1 / k), clampPixel(c.Y1 / k), clampPixel(c.X2 / k),
-                      clampPixel(c.Y2 / k), c.BorderColor);
-        break;
-    }
-    default:
-        break;
-    }
-}
-
 void PageForm::flush() {
     if (tabOrderStale_)
         syncTabOrder();
@@ -353,12 +352,10 @@ void PageForm::flush() {
     }
     for (const PixelRect& region : damage_) {
         rt_paint_begin(region.x, region.y, region.w, region.h, form_.BackColor);
-        // Labels lie beneath the other drawn controls.
-        for (int pass = 0; pass < 2; ++pass)
-            for (const Control* c : form_.zOrder())
-                if (!c->isNative() && (c->kind() == Kind::Label) == (pass == 0) && c->shown() &&
-                    drawnRect(*c).intersects(region))
-                    paintControl(*c);
+        PageCanvas canvas(*this, true);
+        for (const Control* c : host_.stacking())
+            if (!c->isNative() && c->shown() && drawnRect(*c).intersects(region))
+                c->paint(canvas);
         rt_paint_end();
     }
     damage_.clear();

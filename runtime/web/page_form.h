@@ -34,6 +34,11 @@ public:
 
     Form& form() const { return form_; }
     PixelRect pixelRect(const Rect& scaleRect) const;
+    // The page's id of a picture, sent to it the first time.
+    int pictureId(const Picture& picture);
+
+    // Raises Load, starts the layout's timers, and paints the first frame.
+    void start();
 
     // What the page reports, by the element ids this side gave out; each is followed by a
     // flush. Pointer phases: 0 press, 1 move, 2 release; x and y in CSS pixels.
@@ -62,11 +67,10 @@ private:
     void sync(const Control& control);
     void syncTabOrder();
     void damage(const PixelRect& rect);
-    PixelRect drawnRect(const Control& control) const;
-    int pictureId(const Picture& picture);
-    void paintControl(const Control& control);
+    PixelRect drawnRect(const Control& control);
 
     Form& form_;
+    FormHost host_;
     PixelRect client_;
     int nextId_ = 1;
     std::unordered_map<const Control*, int> ids_;

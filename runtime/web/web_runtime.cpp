@@ -73,8 +73,7 @@ void WebRuntime::run(Form& form) {
     page_ = std::make_unique<PageForm>(form);
     presenter_.page = page_.get();
     thePage = page_.get();
-    form.start();
-    thePage->flush();
+    page_->start();
 }
 
 } // namespace rt::web
@@ -106,7 +105,7 @@ EMSCRIPTEN_KEEPALIVE void web_focus(int id) {
 
 EMSCRIPTEN_KEEPALIVE void web_tick(int id) {
     if (rt::Timer* t = rt::web::theScheduler->timer(id)) {
-        t->form().timerTick(*t);
+        rt::FormHost(t->form()).timerTick(*t);
         thePage->flush();
     }
 }

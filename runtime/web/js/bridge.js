@@ -53,8 +53,9 @@ var RtBridge = {
         rtPage().paintEnd();
     },
     rt_paint_text__deps: ['$rtPage'],
-    rt_paint_text: function(id, x, y, w, h, text, align) {
-        rtPage().paintText(id, x, y, w, h, UTF8ToString(text), align);
+    rt_paint_text: function(x, y, w, h, text, font, px, bold, italic, underline, align) {
+        rtPage().paintText(x, y, w, h, UTF8ToString(text),
+                           {name: UTF8ToString(font), px, bold, italic, underline}, align);
     },
     rt_paint_border__deps: ['$rtPage'],
     rt_paint_border: function(x, y, w, h) {

@@ -89,8 +89,6 @@
     }
 
     function fontString(f) {
-        if (!f)
-            return Math.round(13 * ratio) + 'px "Liberation Sans"';
         // The faces the layouts name are drawn as Liberation Sans, as on the desktop.
         const face = /^(MS Sans Serif|Arial)$/i.test(f.name) ? 'Liberation Sans' : f.name;
         return (f.italic ? 'italic ' : '') + (f.bold ? 'bold ' : '') + f.px * ratio + 'px "' +
@@ -567,9 +565,7 @@
             ctx.restore();
         },
 
-        paintText(id, x, y, w, h, text, align) {
-            const rec = elements.get(id);
-            const f = rec && rec.font;
+        paintText(x, y, w, h, text, f, align) {
             ctx.save();
             ctx.beginPath();
             ctx.rect(dev(x), dev(y), dev(x + w) - dev(x), dev(y + h) - dev(y));
@@ -590,7 +586,7 @@
                                                                      left;
                 const base = Math.round(top + ascent);
                 ctx.fillText(line, Math.round(lx), base);
-                if (f && f.underline)
+                if (f.underline)
                     ctx.fillRect(Math.round(lx), base + Math.max(1, Math.round(ratio)),
                                  Math.round(lw), Math.max(1, Math.round(ratio)));
                 top += lineHeight;

@@ -20,7 +20,7 @@ var FAKE_CALLS = {
     rt_open: 'stii', rt_caption: 's', rt_back_color: 'i', rt_element: 'issii',
     rt_update: 'iiiiiiisi', rt_font: 'isiiii', rt_remove: 'i', rt_focus: 'i',
     rt_tab_index: 'ii', rt_picture: 'iii', rt_paint_begin: 'iiiii', rt_paint_end: '',
-    rt_paint_text: 'iiiiisi', rt_paint_border: 'iiii', rt_paint_picture: 'iiiii',
+    rt_paint_text: 'iiiissiiiii', rt_paint_border: 'iiii', rt_paint_picture: 'iiiii',
     rt_paint_line: 'iiiii', rt_timer_start: 'ii', rt_timer_stop: 'i', rt_ended: '',
     rt_message: 'ssi',
 };
