@@ -4,6 +4,7 @@
 // through the form; buttons, text boxes, option buttons and frames are native widgets.
 #include "forms/form.h"
 
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QRect>
@@ -15,6 +16,9 @@
 #include <vector>
 
 namespace rt::qt {
+
+// A layout's font as Qt draws it: its points taken at 96 dpi.
+QFont toQFont(const Font& font);
 
 class FormWindow final : public QWidget, public FormBackend {
 public:
@@ -44,6 +48,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -51,6 +57,8 @@ private:
     QWidget* createNative(Control& control);
     void syncNative(Control& control, QWidget& widget);
     void syncTabOrder();
+    void moveFocusByKey(Control& target, bool forward);
+    QRect focusFrame() const;
     void damage(const QRect& rect);
     void markChanged(const Control& control);
     void queueFlush();
@@ -79,6 +87,10 @@ private:
     };
     QHash<const PictureData*, CachedImage> images_;
     QRegion damage_;
+    // Where the focus frame of a drawn control was last asked to be painted.
+    QRect frameShown_;
+    // Why the form's focus moves now, as Qt is told: the program's doing unless a key's.
+    Qt::FocusReason focusReason_ = Qt::OtherFocusReason;
     bool flushQueued_ = false;
 };
 
