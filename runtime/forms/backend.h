@@ -133,6 +133,9 @@ private:
     // ignored for a control that is not shown.
     void pressOnControl(Control& control, Integer button, Integer shift);
     void releaseOnControl(Control& control, Integer button, Integer shift);
+    // A press and a release that reached a control: its own events, and the click.
+    void pressControl(Control& control, Integer button, Integer shift, Single x, Single y);
+    void releaseControl(Control& control, Integer button, Integer shift, Single x, Single y);
 
     Form* form_;
 };
