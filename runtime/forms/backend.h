@@ -24,6 +24,8 @@
 #include "library/interaction.h"
 #include "library/locale.h"
 
+#include <algorithm>
+#include <cmath>
 #include <list>
 #include <string>
 #include <vector>
@@ -35,6 +37,15 @@ class Timer;
 struct FormLayout;
 namespace testing {
 class Driver;
+}
+
+// Logical pixels as every backend takes a place in scale units divided by unitsPerPixel():
+// rounded to the nearest, NaN as 0, and kept far inside int, past what any screen shows.
+inline int clampPixel(double pixels) {
+    constexpr double kLimit = 1 << 24;
+    if (std::isnan(pixels))
+        return 0;
+    return int(std::lround(std::clamp(pixels, -kLimit, kLimit)));
 }
 
 // Starts and stops the ticks of timers. A tick is delivered by FormHost::timerTick.
