@@ -39,13 +39,13 @@ namespace testing {
 class Driver;
 }
 
-// Logical pixels as every backend takes a place in scale units divided by unitsPerPixel():
-// rounded to the nearest, NaN as 0, and kept far inside int, past what any screen shows.
+// A measure in pixels as a backend hands it to its screen: to the nearest, NaN as 0, and
+// no further out than 2^24, past which no screen shows anything (so it fits any int).
 inline int clampPixel(double pixels) {
-    constexpr double kLimit = 1 << 24;
+    constexpr double kPixelLimit = 1 << 24;
     if (std::isnan(pixels))
         return 0;
-    return int(std::lround(std::clamp(pixels, -kLimit, kLimit)));
+    return int(std::lround(std::clamp(pixels, -kPixelLimit, kPixelLimit)));
 }
 
 // Starts and stops the ticks of timers. A tick is delivered by FormHost::timerTick.
