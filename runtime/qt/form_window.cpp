@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace rt::qt {
 namespace {
@@ -93,7 +95,9 @@ FormWindow::FormWindow(Form& form) : form_(form) {
     setWindowTitle(text(form.Caption));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    setFocusPolicy(Qt::ClickFocus);
+    // A click on the surface leaves Qt's focus where the form's is (a press on a picture box
+    // moves both); Tab reaches the drawn controls that take focus through the form.
+    setFocusPolicy(Qt::NoFocus);
     const FormLayout& l = form.layout();
     const int w = clampPixel(l.clientWidth / kTwipsPerPixel);
     const int h = clampPixel(l.clientHeight / kTwipsPerPixel);
@@ -159,10 +163,18 @@ QRect FormWindow::pixelRect(const Rect& r) const {
     return QRect(x, y, w, h);
 }
 
+QLine FormWindow::lineEnds(const Line& line) const {
+    const double k = form_.unitsPerPixel();
+    return QLine(clampPixel(line.X1 / k), clampPixel(line.Y1 / k), clampPixel(line.X2 / k),
+                 clampPixel(line.Y2 / k));
+}
+
 QRect FormWindow::drawnRect(const Control& control) const {
-    QRect r = pixelRect(control.bounds());
-    // A line is drawn one pixel wide about its ends.
-    return control.kind() == Kind::Line ? r.adjusted(-1, -1, 2, 2) : r;
+    if (control.kind() != Kind::Line)
+        return pixelRect(control.bounds());
+    // A line one pixel wide between its ends as painted (clamped), with a pixel to spare.
+    const QLine l = lineEnds(static_cast<const Line&>(control));
+    return QRect(l.p1(), l.p2()).normalized().adjusted(-2, -2, 2, 2);
 }
 
 QWidget* FormWindow::createNative(Control& control) {
@@ -182,22 +194,32 @@ QWidget* FormWindow::createNative(Control& control) {
     }
     case Kind::TextBox: {
         auto* edit = new QLineEdit(parentWidget);
-        connect(edit, &QLineEdit::textEdited, this, [this, &control](const QString& t) {
+        // Every change of the widget's text the form did not make itself: typing, an input
+        // method, assistive technology, a paste.
+        connect(edit, &QLineEdit::textChanged, this, [this, &control, edit](const QString& t) {
+            if (syncing_)
+                return;
             const QByteArray utf8 = t.toUtf8();
-            form_.userSetText(static_cast<TextBox&>(control),
-                              std::string(utf8.constData(), utf8.size()));
+            if (!form_.userSetText(static_cast<TextBox&>(control),
+                                   std::string(utf8.constData(), utf8.size())) &&
+                widgetFor(control) == edit)
+                syncNative(control, *edit); // refused: the widget shows the form's text again
         });
         widget = edit;
         break;
     }
     case Kind::OptionButton: {
         auto* option = new QRadioButton(parentWidget);
-        option->setAutoExclusive(false); // the form keeps one option per container
-        connect(option, &QRadioButton::clicked, this, [this, &control, option] {
+        // Qt keeps one option checked per container and moves among them with the arrow
+        // keys; an option checked by any means (a click, a key, assistive technology) is
+        // chosen on the form as a click chooses it.
+        groupFor(control.parent()).addButton(option);
+        connect(option, &QRadioButton::toggled, this, [this, &control](bool checked) {
+            if (syncing_ || !checked)
+                return;
             form_.userSelect(static_cast<OptionButton&>(control));
-            // The handler may have unloaded the option; a click also toggles the widget.
-            if (widgetFor(control) == option)
-                syncNative(control, *option);
+            // Refused, or the handler changed them: the widgets show the form's values.
+            syncOptions(control.parent());
         });
         widget = option;
         break;
@@ -216,6 +238,7 @@ QWidget* FormWindow::createNative(Control& control) {
 }
 
 void FormWindow::syncNative(Control& control, QWidget& widget) {
+    const bool wasSyncing = std::exchange(syncing_, true); // the form's own writes
     Rect r = control.bounds();
     r.left -= control.parent().originX();
     r.top -= control.parent().originY();
@@ -245,7 +268,15 @@ void FormWindow::syncNative(Control& control, QWidget& widget) {
         auto& w = static_cast<QRadioButton&>(widget);
         w.setText(text(c.Caption));
         w.setFont(toQFont(c.Font));
-        w.setChecked(c.Value);
+        if (w.isChecked() != c.Value.get()) {
+            // An exclusive group keeps its checked button checked; the form may clear all.
+            QButtonGroup* group = w.group();
+            if (group && !c.Value)
+                group->setExclusive(false);
+            w.setChecked(c.Value);
+            if (group)
+                group->setExclusive(true);
+        }
         break;
     }
     case Kind::Frame: {
@@ -259,6 +290,20 @@ void FormWindow::syncNative(Control& control, QWidget& widget) {
         break;
     }
     widget.setVisible(control.Visible);
+    syncing_ = wasSyncing;
+}
+
+QButtonGroup& FormWindow::groupFor(const Container& container) {
+    QButtonGroup*& group = groups_[&container];
+    if (!group)
+        group = new QButtonGroup(this);
+    return *group;
+}
+
+void FormWindow::syncOptions(const Container& container) {
+    for (Control* c : container.children())
+        if (QWidget* w = c->kind() == Kind::OptionButton ? widgetFor(*c) : nullptr)
+            syncNative(*c, *w);
 }
 
 void FormWindow::syncTabOrder() {
@@ -274,38 +319,18 @@ void FormWindow::syncTabOrder() {
     }
 }
 
-// The keys people expect of a desktop form: Enter presses the focused button as Space does,
-// and the arrow keys move among the option buttons of one container, choosing as they go.
+// Enter presses the focused button as Space does, as people expect of a desktop form.
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
-    Control* control = nullptr;
-    for (auto& [c, w] : natives_)
-        if (w == watched)
-            control = const_cast<Control*>(c);
-    if (!control)
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
-    if (control->kind() == Kind::CommandButton && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        form_.clickControl(*control);
-        return true;
-    }
-    const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
-    const bool back = key == Qt::Key_Up || key == Qt::Key_Left;
-    if (control->kind() == Kind::OptionButton && (forward || back)) {
-        std::vector<Control*> group;
-        for (Control* c : form_.tabOrder())
-            if (c->kind() == Kind::OptionButton && &c->parent() == &control->parent())
-                group.push_back(c);
-        const auto at = std::find(group.begin(), group.end(), control);
-        if (at == group.end())
-            return false;
-        const std::size_t n = group.size(), i = std::size_t(at - group.begin());
-        Control* next = group[(i + (forward ? 1 : n - 1)) % n];
-        form_.userSelect(static_cast<OptionButton&>(*next));
-        return true;
-    }
-    return false;
+    Control* control = controlOf(static_cast<QWidget*>(watched));
+    if (!control || control->kind() != Kind::CommandButton || widgetFor(*control) != watched)
+        return false;
+    form_.clickControl(*control);
+    return true;
 }
 
 void FormWindow::controlAdded(Control& control) {
@@ -319,10 +344,19 @@ void FormWindow::controlAdded(Control& control) {
 
 void FormWindow::controlRemoved(Control& control) {
     if (auto it = natives_.find(&control); it != natives_.end()) {
-        // Later: an element unloaded by its own Click is still inside the widget's signal.
-        it->second->hide();
-        it->second->deleteLater();
+        QWidget* widget = it->second;
         natives_.erase(it);
+        // Its signals speak of the control that goes now; the widget itself goes later, as
+        // an element unloaded by its own Click is still inside the widget's signal.
+        widget->disconnect(this);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->group())
+            button->group()->removeButton(button);
+        if (auto g = groups_.find(dynamic_cast<Container*>(&control)); g != groups_.end()) {
+            g->second->deleteLater();
+            groups_.erase(g);
+        }
+        widget->hide();
+        widget->deleteLater();
         return;
     }
     if (auto it = painted_.find(&control); it != painted_.end()) {
@@ -445,6 +479,10 @@ void FormWindow::paintControl(QPainter& p, const Control& control) {
     switch (control.kind()) {
     case Kind::Label: {
         auto& c = static_cast<const Label&>(control);
+        // Marks stacked above a letter reach past the text's lines: a label paints only
+        // inside itself, where its damage is.
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
         p.setFont(toQFont(c.Font));
         p.setPen(Qt::black);
         const int align = c.Alignment == 1   ? Qt::AlignRight
@@ -453,6 +491,7 @@ void FormWindow::paintControl(QPainter& p, const Control& control) {
         p.drawText(r, align | Qt::AlignTop | Qt::TextWordWrap, text(c.Caption));
         if (c.BorderStyle == 1)
             p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.restore();
         break;
     }
     case Kind::Image:
@@ -474,10 +513,8 @@ void FormWindow::paintControl(QPainter& p, const Control& control) {
     }
     case Kind::Line: {
         auto& c = static_cast<const Line&>(control);
-        const double k = form_.unitsPerPixel();
         p.setPen(QPen(colour(c.BorderColor), 1));
-        p.drawLine(clampPixel(c.X1 / k), clampPixel(c.Y1 / k), clampPixel(c.X2 / k),
-                   clampPixel(c.Y2 / k));
+        p.drawLine(lineEnds(c));
         break;
     }
     default:

@@ -4,8 +4,10 @@
 // through the form; buttons, text boxes, option buttons and frames are native widgets.
 #include "forms/form.h"
 
+#include <QButtonGroup>
 #include <QHash>
 #include <QImage>
+#include <QLine>
 #include <QRect>
 #include <QRegion>
 #include <QWidget>
@@ -50,11 +52,14 @@ private:
     QWidget* createNative(Control& control);
     void syncNative(Control& control, QWidget& widget);
     void syncTabOrder();
+    QButtonGroup& groupFor(const Container& container);
+    void syncOptions(const Container& container);
     void damage(const QRect& rect);
     void markChanged(const Control& control);
     void queueFlush();
     void flushDamage();
     void notePainted(const QRegion& region);
+    QLine lineEnds(const Line& line) const;
     QRect drawnRect(const Control& control) const;
     const QImage& imageFor(const Picture& picture);
     void paintControl(QPainter& painter, const Control& control);
@@ -78,6 +83,9 @@ private:
     QHash<const PictureData*, CachedImage> images_;
     QRegion damage_;
     bool flushQueued_ = false;
+    // The option buttons of one container, in one exclusive group.
+    std::unordered_map<const Container*, QButtonGroup*> groups_;
+    bool syncing_ = false; // the widgets are being set to the form's state
 };
 
 } // namespace rt::qt
