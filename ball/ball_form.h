@@ -17,7 +17,7 @@ public:
     BallForm(rt::Environment& env, int timerInterval);
 
 private:
-    static const char* const* const kBall;
+    static const std::span<const char* const> kBall;
     const int timerInterval_;
 
 public:

@@ -12,8 +12,8 @@ int nextDeclarationOrder() {
     return 100000 + order++;
 }
 
-Picture loadPicture(const char* const* xpm) {
-    return xpm ? Picture::fromXpm(xpm) : Picture{};
+Picture loadPicture(std::span<const char* const> xpm) {
+    return xpm.empty() ? Picture{} : Picture::fromXpm(xpm);
 }
 
 } // namespace

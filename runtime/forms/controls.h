@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,7 @@ struct Layout {
     int borderStyle = -1; // -1: the kind's default (Label 0, PictureBox 1)
     bool autoSize = false;
     bool value = false;                   // OptionButton
-    const char* const* picture = nullptr; // an XPM asset
+    std::span<const char* const> picture; // an XPM asset, its lines
 };
 
 struct Rect {
