@@ -39,93 +39,21 @@ bool supports(const Brick& b, const Brick& a) {
     return (b.left >= a.left && aRight > b.left) || (bRight > a.left && aRight > bRight);
 }
 
-// The Top a support scan looking for nextTop would match: only a whole 16-bit number
-// can equal one.
-std::optional<Integer> wholeTop(Single top) {
-    if (!(top >= std::numeric_limits<Integer>::min() &&
-          top <= std::numeric_limits<Integer>::max()) ||
-        top != std::floor(top))
-        return std::nullopt;
-    return Integer(top);
-}
-
-// A brick that a search by Left can find: a finite position and a width of zero or more.
-// The others are searched brick by brick.
-bool regular(const Brick& b) {
-    return std::isfinite(b.left) && std::isfinite(b.width) && b.width >= 0;
-}
-
-// The visible bricks of one Top, by Left, so that a search looks only at those near the
-// falling brick. A bucket that ever held an irregular brick is kept unordered and searched
-// whole.
-class Bucket {
-public:
-    void add(const Brick& b, Integer k) {
-        if (!regular(b))
-            irregular_ = true;
-        maxWidth_ = std::max(maxWidth_, double(b.width));
-        const Entry e{b.left, k};
-        entries_.insert(
-            irregular_ ? entries_.end() : std::upper_bound(entries_.begin(), entries_.end(), e), e);
-    }
-    void remove(Single left, Integer k) {
-        auto it = irregular_ ? std::find_if(entries_.begin(), entries_.end(),
-                                            [k](const Entry& e) { return e.k == k; })
-                             : std::lower_bound(entries_.begin(), entries_.end(), Entry{left, k});
-        if (it == entries_.end() || it->k != k)
-            throw std::logic_error("brick " + std::to_string(k) + " is not where it was put");
-        entries_.erase(it);
-    }
-
-    // Whether any brick here supports a, by the support test itself.
-    bool supports(const Brick& a, const std::vector<Brick>& bricks) const {
-        auto test = [&](const Entry& e) {
-            return brickfall::supports(bricks[std::size_t(e.k)], a);
-        };
-        if (irregular_ || !regular(a))
-            return std::any_of(entries_.begin(), entries_.end(), test);
-        // Whatever b supports a has its Left within a's span widened by the widest brick
-        // here; the slack covers rounding the sums to Singles many times over.
-        const double slack = 1e-5 * (std::abs(double(a.left)) + 2 * maxWidth_ + a.width) + 1e-3;
-        const double lo = a.left - maxWidth_ - slack, hi = double(a.left) + a.width + slack;
-        auto it = std::lower_bound(entries_.begin(), entries_.end(), lo,
-                                   [](const Entry& e, double v) { return e.left < v; });
-        for (; it != entries_.end() && it->left <= hi; ++it)
-            if (test(*it))
-                return true;
-        return false;
-    }
-
-private:
-    struct Entry {
-        Single left;
-        Integer k;
-        bool operator<(const Entry& o) const { return left != o.left ? left < o.left : k < o.k; }
-    };
-    std::vector<Entry> entries_;
-    double maxWidth_ = 0;
-    bool irregular_ = false;
-};
-
 // One click's falls, worked out on a copy of the bricks and written back only when every
-// position fitted. The support scan looks for visible bricks among 0..brickCount-1 whose
-// Top equals nextTop; keeping them by Top, and by Left within a Top, gives the same answer
-// as visiting them all, since whether any of them supports the brick does not depend on
-// the order of the visit.
+// position fitted. A support scan visits the visible bricks among 0..brickCount-1 whose Top
+// equals nextTop: they are kept in one bucket per Top, and whether any of them supports the
+// falling brick does not depend on the order of the visit.
 class Fall final {
 public:
     Fall(const BrickArray& bricks, Integer brickCount) : scanned_(brickCount) {
-        const Integer n = bricks.count();
-        bricks_.reserve(std::size_t(n));
-        for (Integer k = 0; k < n; ++k)
+        for (Integer k = 0; k < bricks.count(); ++k) {
             bricks_.push_back(bricks.brick(k));
-        moved_.assign(bricks_.size(), false);
-        for (Integer k = 0; k < scanned_ && std::size_t(k) < bricks_.size(); ++k)
             enter(k);
+        }
     }
 
     void hide(Integer k) {
-        Brick& b = brick(k);
+        Brick& b = bricks_.at(std::size_t(k));
         leave(k);
         b.visible = rt::kFalse;
     }
@@ -133,15 +61,13 @@ public:
     // Steps brick k down by its height until the next step would pass the floor or a
     // visible brick lies under it. Throws rt::OverflowError past the 16-bit positions.
     void fall(Integer k, Single floor) {
-        Brick& a = brick(k);
+        Brick& a = bricks_.at(std::size_t(k));
         Integer nextTop = nearestInteger(double(a.height) + a.top);
-        for (;;) {
-            if (toSingle(double(nextTop) + a.height) > floor || supported(a, nextTop))
-                return;
+        while (toSingle(double(nextTop) + a.height) <= floor && !supported(a, nextTop)) {
             leave(k);
             a.top = Single(nextTop);
-            moved_[std::size_t(k)] = true;
             enter(k);
+            moved_.push_back(k);
             const Integer after = nearestInteger(double(nextTop) + a.height);
             if (after <= nextTop)
                 return; // a brick of no height would step in place for ever
@@ -149,66 +75,36 @@ public:
         }
     }
 
-    void commit(BrickArray& bricks, Integer hidden = -1) const {
-        for (std::size_t k = 0; k < bricks_.size(); ++k)
-            if (moved_[k])
-                bricks.setTop(Integer(k), bricks_[k].top);
-        if (hidden >= 0)
-            bricks.setVisible(hidden, rt::kFalse);
+    void commit(BrickArray& bricks) const {
+        for (Integer k : moved_)
+            bricks.setTop(k, bricks_[std::size_t(k)].top);
     }
 
 private:
-    Brick& brick(Integer k) {
-        if (k < 0 || std::size_t(k) >= bricks_.size())
-            throw std::out_of_range("brick " + std::to_string(k) + " is not loaded");
-        return bricks_[std::size_t(k)];
+    bool supported(const Brick& a, Integer nextTop) const {
+        const auto bucket = byTop_.find(Single(nextTop));
+        return bucket != byTop_.end() &&
+               std::any_of(bucket->second.begin(), bucket->second.end(),
+                           [&](Integer b) { return supports(bricks_[std::size_t(b)], a); });
     }
 
-    bool supported(const Brick& a, Integer nextTop) {
-        const Bucket* bucket = find(nextTop);
-        return bucket && bucket->supports(a, bricks_);
+    std::vector<Integer>* bucketOf(Integer k) {
+        const Brick& b = bricks_[std::size_t(k)];
+        return k < scanned_ && rt::isTrue(b.visible) ? &byTop_[b.top] : nullptr;
     }
-
-    // The bucket of a Top; a fall asks for the same Top brick after brick of a row.
-    Bucket* find(Integer top) {
-        if (!cached_ || cachedTop_ != top) {
-            auto it = byTop_.find(top);
-            cachedBucket_ = it == byTop_.end() ? nullptr : &it->second;
-            cachedTop_ = top;
-            cached_ = true;
-        }
-        return cachedBucket_;
-    }
-
-    // Puts brick k where the scan finds it, if it can ever be a candidate.
     void enter(Integer k) {
-        const Brick& b = bricks_[std::size_t(k)];
-        if (k >= scanned_ || !rt::isTrue(b.visible))
-            return;
-        if (auto top = wholeTop(b.top)) {
-            Bucket* bucket = find(*top);
-            if (!bucket)
-                cachedBucket_ = bucket = &byTop_[*top];
-            bucket->add(b, k);
-        }
+        if (auto* bucket = bucketOf(k))
+            bucket->push_back(k);
     }
-
     void leave(Integer k) {
-        const Brick& b = bricks_[std::size_t(k)];
-        if (k >= scanned_ || !rt::isTrue(b.visible))
-            return;
-        if (auto top = wholeTop(b.top))
-            find(*top)->remove(b.left, k);
+        if (auto* bucket = bucketOf(k))
+            std::erase(*bucket, k);
     }
 
     Integer scanned_;
     std::vector<Brick> bricks_;
-    std::vector<bool> moved_;
-    // Node-based, so the bucket pointers stay valid as Tops are added.
-    std::unordered_map<Integer, Bucket> byTop_;
-    bool cached_ = false;
-    Integer cachedTop_ = 0;
-    Bucket* cachedBucket_ = nullptr;
+    std::vector<Integer> moved_;
+    std::unordered_map<Single, std::vector<Integer>> byTop_;
 };
 
 std::string levels(Integer n) {
@@ -217,10 +113,6 @@ std::string levels(Integer n) {
 }
 
 } // namespace
-
-BrickList::BrickList(Brick zero) {
-    bricks_.emplace_back(zero);
-}
 
 bool BrickList::isLoaded(Integer k) const {
     return k >= 0 && std::size_t(k) < bricks_.size() && bricks_[std::size_t(k)].has_value();
@@ -247,10 +139,6 @@ void BrickList::unload(Integer k) {
     --count_;
     while (!bricks_.back())
         bricks_.pop_back();
-}
-
-Brick& BrickList::at(Integer k) {
-    return const_cast<Brick&>(static_cast<const BrickList&>(*this).at(k));
 }
 
 const Brick& BrickList::at(Integer k) const {
@@ -374,7 +262,8 @@ bool BrickPyramid::removeBrick(Integer index, Single floor) {
     } catch (const rt::OverflowError&) {
         return false;
     }
-    fall.commit(bricks_, index);
+    fall.commit(bricks_);
+    bricks_.setVisible(index, rt::kFalse);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace brickfall {
@@ -49,7 +50,7 @@ public:
 // BrickArray over plain records, for running the rules without a window.
 class BrickList final : public BrickArray {
 public:
-    explicit BrickList(Brick zero);
+    explicit BrickList(Brick zero) : bricks_{zero} {}
 
     Integer count() const override { return count_; }
     void load(Integer k) override;
@@ -68,7 +69,7 @@ public:
     const Brick& operator[](Integer k) const { return at(k); }
 
 private:
-    Brick& at(Integer k);
+    Brick& at(Integer k) { return const_cast<Brick&>(std::as_const(*this).at(k)); }
     const Brick& at(Integer k) const;
 
     std::vector<std::optional<Brick>> bricks_;

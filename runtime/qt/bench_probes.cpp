@@ -2,11 +2,14 @@
 // programs themselves, which read no environment and write no file):
 //   RT_EXIT_AFTER_FIRST_PAINT=1  quits once the first window has painted its first frame;
 //   RT_TICK_LOG=<file>           writes the steady-clock time in microseconds of each timer
-//                                tick that reaches the program, one a line.
+//                                tick that reaches the program, one a line;
+//   RT_EXPOSED_LOG=<file>        writes the system clock in microseconds since the epoch when
+//                                the first window is first exposed (mapped on the screen).
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <chrono>
 #include <cstdio>
@@ -16,12 +19,13 @@ namespace {
 
 class Probes final : public QObject {
 public:
-    Probes(std::FILE* ticks, bool exitAfterFirstPaint)
-        : QObject(QCoreApplication::instance()), ticks_(ticks),
+    Probes(std::FILE* ticks, std::FILE* exposed, bool exitAfterFirstPaint)
+        : QObject(QCoreApplication::instance()), ticks_(ticks), exposed_(exposed),
           exitAfterFirstPaint_(exitAfterFirstPaint) {}
     ~Probes() override {
-        if (ticks_)
-            std::fclose(ticks_);
+        for (std::FILE* f : {ticks_, exposed_})
+            if (f)
+                std::fclose(f);
     }
 
     bool eventFilter(QObject* target, QEvent* event) override {
@@ -35,6 +39,14 @@ public:
                         std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
                 std::fflush(ticks_);
             }
+        if (exposed_ && event->type() == QEvent::Expose && qobject_cast<QWindow*>(target)) {
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            std::fprintf(exposed_, "%lld\n",
+                         static_cast<long long>(
+                             std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+            std::fclose(exposed_);
+            exposed_ = nullptr;
+        }
         if (exitAfterFirstPaint_ && event->type() == QEvent::Paint)
             if (auto* widget = qobject_cast<QWidget*>(target); widget && widget->isWindow()) {
                 // Queued: it runs once this paint is done and flushed.
@@ -46,15 +58,21 @@ public:
 
 private:
     std::FILE* ticks_;
+    std::FILE* exposed_;
     bool exitAfterFirstPaint_;
 };
 
 void installProbes() {
-    const char* path = std::getenv("RT_TICK_LOG");
-    std::FILE* ticks = path && *path ? std::fopen(path, "w") : nullptr;
+    auto open = [](const char* variable) {
+        const char* path = std::getenv(variable);
+        return path && *path ? std::fopen(path, "w") : nullptr;
+    };
+    std::FILE* ticks = open("RT_TICK_LOG");
+    std::FILE* exposed = open("RT_EXPOSED_LOG");
     const bool exitAfterFirstPaint = qEnvironmentVariableIntValue("RT_EXIT_AFTER_FIRST_PAINT") == 1;
-    if (ticks || exitAfterFirstPaint)
-        QCoreApplication::instance()->installEventFilter(new Probes(ticks, exitAfterFirstPaint));
+    if (ticks || exposed || exitAfterFirstPaint)
+        QCoreApplication::instance()->installEventFilter(
+            new Probes(ticks, exposed, exitAfterFirstPaint));
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <fontconfig/fontconfig.h>
+
 namespace rt::qt {
 
 void QtScheduler::DeleteLater::operator()(QTimer* timer) const {
@@ -88,6 +90,10 @@ QIcon programIcon(const char* programName) {
         if (const QString path = it.next(); QFileInfo(path).fileName() == file)
             icon.addFile(path);
     return icon;
+}
+
+std::jthread loadFontConfiguration() {
+    return std::jthread([] { FcInit(); });
 }
 
 void initialiseApplication(const char* programName) {

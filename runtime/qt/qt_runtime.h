@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include <memory>
+#include <thread>
 #include <unordered_map>
 
 class QMessageBox;
@@ -52,6 +53,12 @@ Locale localeFrom(const QLocale& locale);
 // (":/icons/<S>x<S>/apps/<programName>.png"); a null icon when it carries none.
 QIcon programIcon(const char* programName);
 
+// fontconfig reads its configuration and font caches at the first text Qt lays out: some
+// 12 ms, before the window is mapped where a text box lays its text out as it is made. This
+// starts that reading on a thread of its own, while Qt connects to the display; fontconfig
+// takes it from there when it is done, and reads for itself if asked before.
+std::jthread loadFontConfiguration();
+
 // Font substitutes for the faces the layouts name, the program's name, and its icon and
 // desktop entry for the windows it shows.
 void initialiseApplication(const char* programName);
@@ -69,6 +76,7 @@ private:
 };
 
 template <class FormType> int runProgram(int argc, char** argv, const char* programName) {
+    std::jthread fonts = loadFontConfiguration();
     QApplication app(argc, argv);
     initialiseApplication(programName);
     QtRuntime runtime(programName);

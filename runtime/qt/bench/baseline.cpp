@@ -1,6 +1,6 @@
-// The startup benchmark's baseline: a bare Qt window of carcrash's size with one button.
-// Linked with the same benchmark probes as carcrash_bench, so both end after their first
-// paint in the same way.
+// The start-up benchmark's baseline: a bare Qt window with one button, the size of carcrash's.
+// The benchmark preloads the same probes into it as into the programs, so all of them end
+// after their first paint in the same way.
 #include <QApplication>
 #include <QPushButton>
 #include <QWidget>
