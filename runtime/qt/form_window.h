@@ -28,6 +28,8 @@ public:
     QWidget* widgetFor(const Control& control) const;
     // Where a control lies on this widget, in logical pixels, clamped to what a screen shows.
     QRect pixelRect(const Rect& scaleRect) const;
+    // Where a drawn control's pixels lie as it is now, in logical pixels.
+    QRect drawnRect(const Control& control) const;
 
     void controlAdded(Control& control) override;
     void controlRemoved(Control& control) override;
@@ -60,7 +62,6 @@ private:
     void flushDamage();
     void notePainted(const QRegion& region);
     QLine lineEnds(const Line& line) const;
-    QRect drawnRect(const Control& control) const;
     const QImage& imageFor(const Picture& picture);
     void paintControl(QPainter& painter, const Control& control);
 
