@@ -1,6 +1,6 @@
 #include "form1.h"
-#include "qt/qt_runtime.h"
+#include "run_program.h" // the backend's: a Qt window, or the form on a web page
 
 int main(int argc, char** argv) {
-    return rt::qt::runProgram<greeter::Form1>(argc, argv, "greeter");
+    return rt::runProgram<greeter::Form1>(argc, argv, "greeter");
 }

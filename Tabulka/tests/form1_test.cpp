@@ -92,7 +92,7 @@ TEST_F(TabulkaForm, LaidOutInTwipsAsDesigned) {
         EXPECT_EQ(r.control.Top, r.top);
         EXPECT_EQ(r.control.Width, r.width);
         EXPECT_EQ(r.control.Height, r.height);
-        EXPECT_EQ(rt::textOf(r.control), r.caption);
+        EXPECT_EQ(r.control.text(), r.caption);
         EXPECT_TRUE(r.control.Visible);
     }
     // The rule under the table, and nothing else on the form.
@@ -101,11 +101,11 @@ TEST_F(TabulkaForm, LaidOutInTwipsAsDesigned) {
     EXPECT_EQ(f.Line1.X2, 6000);
     EXPECT_EQ(f.Line1.Y2, 2280);
     EXPECT_TRUE(f.Line1.Visible);
-    EXPECT_EQ(f.zOrder().size(), std::size(rows) + 1);
+    EXPECT_EQ(f.controls().size(), std::size(rows) + 1);
 }
 
 TEST_F(TabulkaForm, EveryTextIsInTheLayoutFontAndOnlyTheHeadingIsUnderlined) {
-    for (rt::Control* c : f.zOrder()) {
+    for (rt::Control* c : f.controls()) {
         if (c->kind() == rt::Kind::Line)
             continue;
         const rt::Font font = c->kind() == rt::Kind::Label ? static_cast<rt::Label*>(c)->Font.get()

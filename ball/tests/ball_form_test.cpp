@@ -67,7 +67,7 @@ TYPED_TEST(BallForm, IsLaidOutAsPlaced) {
     EXPECT_EQ(f.ScaleHeight(), 6165);
 
     const std::list<rt::Control*> order{&f.cbReset, &f.Cara, &f.Micek};
-    EXPECT_EQ(f.zOrder(), order);
+    EXPECT_EQ(f.controls(), order);
     EXPECT_EQ(f.cbReset.Left, 7800);
     EXPECT_EQ(f.cbReset.Top, 120);
     EXPECT_EQ(f.cbReset.Width, 1455);

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -431,13 +431,17 @@ TEST(Fall, AgreesWithTheLiteralFallOnOddGeometry) {
         {900, {{7, nan}, {12, inf}, {16, -inf}, {3, 1e30f}}},
         {900, {{20, nan}, {21, nan}}},
     };
-    auto bits = [](const BrickList& bricks) {
+    // The bits of a Single (memcpy: std::bit_cast is missing from some C++ libraries).
+    auto raw = [](Single v) {
+        std::uint32_t u;
+        std::memcpy(&u, &v, sizeof u);
+        return u;
+    };
+    auto bits = [&raw](const BrickList& bricks) {
         std::vector<std::array<std::uint32_t, 5>> all;
         for (const Brick& b : snapshot(bricks))
-            all.push_back({std::bit_cast<std::uint32_t>(b.left),
-                           std::bit_cast<std::uint32_t>(b.top),
-                           std::bit_cast<std::uint32_t>(b.width),
-                           std::bit_cast<std::uint32_t>(b.height), std::uint32_t(b.visible)});
+            all.push_back(
+                {raw(b.left), raw(b.top), raw(b.width), raw(b.height), std::uint32_t(b.visible)});
         return all;
     };
     std::mt19937 random(99);

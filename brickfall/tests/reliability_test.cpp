@@ -305,7 +305,7 @@ TEST(BrickfallLongRun, AHundredRebuildsOf73RowsLeaveExactlyOnePyramid) {
     Driver d{"brickfall"};
     Form1 f{d.env()};
     d.start(f);
-    const std::size_t controls = f.zOrder().size();
+    const std::size_t controls = f.controls().size();
     d.type(f.tbPocet, "73");
     for (int i = 0; i < 100; ++i) {
         ASSERT_TRUE(d.click(f.cbZobraz));
@@ -315,7 +315,7 @@ TEST(BrickfallLongRun, AHundredRebuildsOf73RowsLeaveExactlyOnePyramid) {
     EXPECT_TRUE(d.messages().empty());
     EXPECT_EQ(f.imCihla.Count(), 2701);
     EXPECT_EQ(f.pyramid().brickCount(), 2701);
-    EXPECT_EQ(f.zOrder().size(), controls + 2700);
+    EXPECT_EQ(f.controls().size(), controls + 2700);
     EXPECT_EQ(bricksOf(f), *literalBuild(bricksOf(f)[0], 73, 7500));
 }
 

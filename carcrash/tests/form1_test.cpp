@@ -21,7 +21,7 @@ struct Harness {
 
     // A press and a release with one button at a point where the form itself takes them.
     void releaseOnForm(Single x, Single y, Integer button = rt::kLeftButton) {
-        ASSERT_EQ(f.hitTest(x, y), nullptr) << x << ", " << y << " is on a control";
+        ASSERT_EQ(d.host().hitTest(x, y), nullptr) << x << ", " << y << " is on a control";
         d.press(x, y, button);
         d.release(x, y, button);
     }
@@ -153,7 +153,7 @@ TEST_F(Carcrash, LoadPutsBothCarsOutOfSightWithTheFocusOnTheButton) {
 TEST(Form1Client, LoadAndTheButtonTakeTheClientAreaAsItIsThen) {
     rt::testing::Driver d{"carcrash"};
     Form1 f{d.env()};
-    f.resizeClient(700, 400.5f); // the window came up larger than laid out
+    rt::FormHost(f).resizeClient(700, 400.5f); // the window came up larger than laid out
     d.start(f);
     EXPECT_EQ(f.pbAuto0.Top, 169.75f);
     EXPECT_EQ(f.pbAuto1.Left, 700);
@@ -245,7 +245,7 @@ TEST_F(Carcrash, APressOnACarOrOnTheButtonAimsNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_NE(f.hitTest(c.pressX, c.pressY), nullptr);
+        ASSERT_NE(d.host().hitTest(c.pressX, c.pressY), nullptr);
         d.press(c.pressX, c.pressY, c.button);
         d.move(c.releaseX, c.releaseY);
         d.release(c.releaseX, c.releaseY, c.button);

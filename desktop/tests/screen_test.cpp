@@ -57,7 +57,7 @@ QImage renderAt(FormWindow& window, int ratio) {
 // The pictures shown, where they lie on the window at 1x.
 std::vector<QRect> pictureRects(const rt::Form& form, const FormWindow& window) {
     std::vector<QRect> rects;
-    for (const rt::Control* c : form.zOrder()) {
+    for (const rt::Control* c : form.controls()) {
         if (!c->shown())
             continue;
         const rt::Picture* picture = nullptr;
@@ -92,7 +92,7 @@ void expectDoublesAtRatioTwo(Opened& o) {
 
     const QRgb background = once.pixel(0, 0);
     Ink allOnce, allTwice;
-    for (const rt::Control* c : o.form->zOrder()) {
+    for (const rt::Control* c : o.form->controls()) {
         if (c->kind() != rt::Kind::Label || !c->shown())
             continue;
         const QRect r = o.window.pixelRect(c->bounds()) & o.window.rect();

@@ -32,7 +32,7 @@ protected:
 class ShowRecorder final : public rt::FormBackend {
 public:
     explicit ShowRecorder(const rt::Form& form) {
-        for (const rt::Control* c : form.zOrder())
+        for (const rt::Control* c : form.controls())
             visible_[c] = c->Visible;
     }
     void controlAdded(rt::Control&) override {}
@@ -42,7 +42,7 @@ public:
             visible_[&c] = c.Visible;
             changes.push_back(c.name() + ".Visible=" + (c.Visible ? "True" : "False"));
         } else if (aspect == rt::Aspect::Content) {
-            changes.push_back(c.name() + ".Content=" + rt::textOf(c));
+            changes.push_back(c.name() + ".Content=" + c.text());
         }
     }
     void formChanged(rt::Aspect) override {}
@@ -116,12 +116,12 @@ TEST_F(GreeterForm, LaidOutInTwipsAsDesigned) {
         EXPECT_EQ(r.control.Top, r.top);
         EXPECT_EQ(r.control.Width, r.width);
         EXPECT_EQ(r.control.Height, r.height);
-        EXPECT_EQ(rt::textOf(r.control), r.caption);
+        EXPECT_EQ(r.control.text(), r.caption);
         EXPECT_EQ(r.control.TabIndex, r.tabIndex);
         EXPECT_EQ(r.control.Visible, r.visible);
         EXPECT_EQ(fontOf(r.control), r.font);
     }
-    EXPECT_EQ(seen.size(), f.zOrder().size()) << "a control the layout does not have";
+    EXPECT_EQ(seen.size(), f.controls().size()) << "a control the layout does not have";
     EXPECT_EQ(f.lbPozdrav.Alignment, 2); // centred
     EXPECT_EQ(f.lbJmeno.Alignment, 0);
     EXPECT_TRUE(f.obDen.Value);
@@ -132,7 +132,7 @@ TEST_F(GreeterForm, LaidOutInTwipsAsDesigned) {
 
 TEST_F(GreeterForm, PozdravHidesTheInputsInOrderThenShowsKonecThenTheGreeting) {
     ShowRecorder recorder(f);
-    f.setBackend(&recorder);
+    d.host().setBackend(&recorder);
     ASSERT_TRUE(d.click(f.cbPozdrav)); // no name yet: only the message
     EXPECT_EQ(recorder.changes, std::vector<std::string>{});
     ASSERT_EQ(d.messages().size(), 1u);
@@ -140,7 +140,7 @@ TEST_F(GreeterForm, PozdravHidesTheInputsInOrderThenShowsKonecThenTheGreeting) {
     d.type(f.tbJmeno, "Eva");
     recorder.changes.clear();
     ASSERT_TRUE(d.click(f.cbPozdrav));
-    f.setBackend(nullptr);
+    d.host().setBackend(nullptr);
     EXPECT_EQ(recorder.changes, (std::vector<std::string>{
                                     "tbJmeno.Visible=False",
                                     "fmCas.Visible=False",
@@ -169,7 +169,7 @@ TEST_F(GreeterForm, OpensAskingWithTheFocusOnPozdrav) {
         const rt::Rect r = c->bounds();
         const double x = r.left + r.width / 2, y = r.top + r.height / 2;
         ASSERT_TRUE(f.lbPozdrav.bounds().contains(x, y)) << c->name();
-        EXPECT_EQ(f.hitTest(rt::toSingle(x), rt::toSingle(y)), c) << c->name();
+        EXPECT_EQ(d.host().hitTest(rt::toSingle(x), rt::toSingle(y)), c) << c->name();
     }
 }
 

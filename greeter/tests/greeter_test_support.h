@@ -17,7 +17,7 @@ inline const std::set<std::string> kGreeting{"lbPozdrav", "cbKonec"};
 // The names of the controls shown now, a frame's contents only while the frame is shown.
 inline std::set<std::string> shownControls(const rt::Form& form) {
     std::set<std::string> names;
-    for (const rt::Control* c : form.zOrder())
+    for (const rt::Control* c : form.controls())
         if (c->shown())
             names.insert(c->name());
     return names;

@@ -202,7 +202,7 @@ TEST_F(Form1Test, ClockShowsTheDateWhilePressedWithAnyButton) {
 
 TEST_F(Form1Test, EachEventTouchesOnlyTheCaptionsThatChange) {
     ChangeRecorder recorder;
-    form.setBackend(&recorder);
+    d.host().setBackend(&recorder);
     using Names = std::vector<std::string>;
 
     ticks(3); // stopped, the clock standing still: nothing to show
@@ -223,7 +223,7 @@ TEST_F(Form1Test, EachEventTouchesOnlyTheCaptionsThatChange) {
     d.click(form.cbStart);
     ticks(1);
     EXPECT_EQ(recorder.take(), Names{"cbStart"});
-    form.setBackend(nullptr);
+    d.host().setBackend(nullptr);
 }
 
 class Form1CzechTest : public Form1Test {

@@ -17,6 +17,8 @@ namespace rt {
 class Form;
 class Container;
 class ControlArrayBase;
+class Canvas;
+class PropertySink;
 
 using Color = std::uint32_t; // 0xRRGGBB
 inline constexpr Color kWhite = 0xFFFFFF;
@@ -46,6 +48,21 @@ struct Font {
 
 enum class Kind { CommandButton, TextBox, Label, PictureBox, Image, Line, OptionButton, Frame };
 
+// Where a kind lies, back to front: labels beneath, then the pictures and lines the form
+// draws, then the native widgets. A control in a frame lies above its frame.
+enum class Layer { Beneath, Drawn, Native };
+
+// What assistive technology is told a control is.
+enum class Role { Button, EditableText, StaticText, Graphic, Separator, RadioButton, Grouping };
+
+// What a kind is, whatever its properties say: each kind's class gives its own.
+struct KindTraits {
+    Kind kind;
+    Layer layer;
+    bool takesFocus;
+    bool takesPresses;
+};
+
 // One control as placed in a layout: positions and sizes in twips, whatever the form's
 // scale mode. Fields a kind does not use are ignored.
 struct Layout {
@@ -68,9 +85,11 @@ struct Rect {
     }
 };
 
+// A control: the properties every kind has, and, once for each kind in its own class, what
+// differs by kind (its traits, role, text, how it is drawn, its properties and events).
 class Control : public PropertyOwner {
 public:
-    Control(Container& parent, Kind kind, std::string name, const Layout& layout);
+    Control(Container& parent, const KindTraits& traits, std::string name, const Layout& layout);
     virtual ~Control();
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
@@ -80,7 +99,8 @@ public:
     Property<bool> Enabled;
     int TabIndex;
 
-    Kind kind() const { return kind_; }
+    Kind kind() const { return traits_.kind; }
+    Layer layer() const { return traits_.layer; }
     const std::string& name() const { return name_; }
     Container& parent() const { return parent_; }
     Form& form() const;
@@ -91,26 +111,42 @@ public:
     // Visible, and so is every frame it stands in.
     bool shown() const;
     // Native controls are realised as toolkit widgets; the others are drawn by the form.
-    bool isNative() const;
-    bool takesPresses() const { return kind_ != Kind::Line; }
-    bool takesFocus() const;
+    bool isNative() const { return traits_.layer == Layer::Native; }
+    bool takesPresses() const { return traits_.takesPresses; }
+    bool takesFocus() const { return traits_.takesFocus; }
     // The area it covers, in the form's scale units from the client area's top left.
     virtual Rect bounds() const;
+    virtual Role role() const = 0;
+    // The text it shows: its Caption, or a text box's Text; "" for a kind with none.
+    virtual std::string text() const { return {}; }
+    // A drawn kind paints itself; a backend realises a native kind as a widget instead.
+    virtual void paint(Canvas&) const {}
+    // Every property by name: the common ones, then the kind's own.
+    virtual void describe(PropertySink& sink) const;
+    // The frame it is, for a control that holds others.
+    virtual const Container* asContainer() const { return nullptr; }
 
     void propertyChanged(Aspect aspect) override;
 
 protected:
     friend class ControlArrayBase;
     virtual void copyTemplate(const Control& zero);
+    // The kind's own events, raised by the form within its dispatch: a press and a release
+    // (x, y from the control's top left), and a click.
+    virtual void raiseMouseDown(Integer, Integer, Single, Single) {}
+    virtual void raiseMouseUp(Integer, Integer, Single, Single) {}
+    virtual void raiseClick() {}
+    // Gives the focus to this control, as a click on it does.
+    void takeFocus();
 
 private:
     friend class Form;
     Container& parent_;
-    Kind kind_;
+    const KindTraits& traits_;
     std::string name_;
     Integer index_ = -1;
     ControlArrayBase* array_ = nullptr;
-    std::list<Control*>::iterator zpos_;
+    std::list<Control*>::iterator pos_;
     std::list<Control*>::iterator childPos_;
 };
 
@@ -136,6 +172,13 @@ public:
     Property<std::string> Caption;
     Property<rt::Font> Font;
     std::function<void()> Click;
+
+    Role role() const override { return Role::Button; }
+    std::string text() const override { return Caption; }
+    void describe(PropertySink& sink) const override;
+
+private:
+    void raiseClick() override;
 };
 
 class TextBox final : public Control {
@@ -143,6 +186,10 @@ public:
     TextBox(Container& parent, std::string name, const Layout& layout);
     Property<std::string> Text;
     Property<rt::Font> Font;
+
+    Role role() const override { return Role::EditableText; }
+    std::string text() const override { return Text; }
+    void describe(PropertySink& sink) const override;
 };
 
 class Label final : public Control {
@@ -153,6 +200,15 @@ public:
     Property<int> Alignment;
     Property<int> BorderStyle;
     MouseHandler MouseDown, MouseUp;
+
+    Role role() const override { return Role::StaticText; }
+    std::string text() const override { return Caption; }
+    void paint(Canvas& canvas) const override;
+    void describe(PropertySink& sink) const override;
+
+private:
+    void raiseMouseDown(Integer button, Integer shift, Single x, Single y) override;
+    void raiseMouseUp(Integer button, Integer shift, Single x, Single y) override;
 };
 
 class PictureBox final : public Control {
@@ -161,6 +217,10 @@ public:
     Property<rt::Picture> Picture;
     Property<bool> AutoSize;
     Property<int> BorderStyle;
+
+    Role role() const override { return Role::Graphic; }
+    void paint(Canvas& canvas) const override;
+    void describe(PropertySink& sink) const override;
     void propertyChanged(Aspect aspect) override;
 
 private:
@@ -174,8 +234,14 @@ public:
     Property<rt::Picture> Picture;
     std::function<void()> Click; // an element of a control array raises its array's Click
 
+    // A button where a click does something, else a picture.
+    Role role() const override;
+    void paint(Canvas& canvas) const override;
+    void describe(PropertySink& sink) const override;
+
 private:
     void copyTemplate(const Control& zero) override;
+    void raiseClick() override;
 };
 
 class Line final : public Control {
@@ -186,7 +252,11 @@ public:
     Line(Container& parent, std::string name, Ends ends, bool visible = true);
     Property<Single> X1, Y1, X2, Y2;
     Property<Color> BorderColor;
+
     Rect bounds() const override;
+    Role role() const override { return Role::Separator; }
+    void paint(Canvas& canvas) const override;
+    void describe(PropertySink& sink) const override;
 };
 
 class OptionButton final : public Control {
@@ -196,7 +266,15 @@ public:
     Property<rt::Font> Font;
     Property<bool> Value;
     std::function<void()> Click;
+
+    Role role() const override { return Role::RadioButton; }
+    std::string text() const override { return Caption; }
+    void describe(PropertySink& sink) const override;
     void propertyChanged(Aspect aspect) override;
+
+private:
+    // A click chooses the option, then raises Click.
+    void raiseClick() override;
 };
 
 class Frame final : public Control, public Container {
@@ -205,6 +283,11 @@ public:
     Property<std::string> Caption;
     Property<rt::Font> Font;
 
+    Role role() const override { return Role::Grouping; }
+    std::string text() const override { return Caption; }
+    void describe(PropertySink& sink) const override;
+    const Container* asContainer() const override { return this; }
+
     Form& form() override { return Control::form(); }
     double originX() const override;
     double originY() const override;
@@ -212,7 +295,19 @@ public:
     void propertyChanged(Aspect aspect) override;
 };
 
-// The text a control shows: its Caption, or a text box's Text; "" for a control with none.
-std::string textOf(const Control& control);
+// A control's properties by name, each in its own type: what a snapshot records.
+class PropertySink {
+public:
+    virtual void property(const char* name, Single value) = 0;
+    virtual void property(const char* name, bool value) = 0;
+    virtual void property(const char* name, int value) = 0;
+    virtual void property(const char* name, Color value) = 0;
+    virtual void property(const char* name, const std::string& value) = 0;
+    virtual void property(const char* name, const Font& value) = 0;
+    virtual void property(const char* name, const Picture& value) = 0;
+
+protected:
+    ~PropertySink() = default;
+};
 
 } // namespace rt

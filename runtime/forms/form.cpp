@@ -62,12 +62,14 @@ void Form::resizeClient(Single scaleWidth, Single scaleHeight) {
     scaleHeight_ = scaleHeight;
 }
 
-void Form::setBackend(FormBackend* backend) {
-    backend_ = backend;
+void Form::registerControl(Control& control) {
+    control.pos_ = controls_.insert(controls_.end(), &control);
+    stackingValid_ = false;
 }
 
-void Form::registerControl(Control& control) {
-    control.zpos_ = zorder_.insert(zorder_.end(), &control);
+void Form::controlLoaded(Control& control) {
+    if (backend_)
+        backend_->controlAdded(control);
 }
 
 void Form::unregisterControl(Control& control) {
@@ -77,7 +79,9 @@ void Form::unregisterControl(Control& control) {
         captured_ = nullptr;
         capture_ = Capture::Lost;
     }
-    zorder_.erase(control.zpos_);
+    std::replace(raising_.begin(), raising_.end(), &control, static_cast<Control*>(nullptr));
+    controls_.erase(control.pos_);
+    stackingValid_ = false;
     if (backend_)
         backend_->controlRemoved(control);
 }
@@ -145,7 +149,7 @@ void Form::controlChanged(Control& control, Aspect aspect) {
 
 std::vector<Control*> Form::tabOrder() const {
     std::vector<Control*> order;
-    for (Control* c : zorder_)
+    for (Control* c : controls_)
         if (c->takesFocus() && c->shown() && c->Enabled)
             order.push_back(c);
     std::stable_sort(order.begin(), order.end(),
@@ -163,33 +167,38 @@ void Form::setFocus(Control* control) {
         backend_->focusChanged(control);
 }
 
-Control* Form::hitTest(Single x, Single y) const {
-    // Native controls lie above drawn pictures, and labels beneath everything; within a
-    // layer, later controls lie above earlier ones.
-    auto layer = [](const Control& c) {
-        return c.isNative() ? 2 : (c.kind() == Kind::Label ? 0 : 1);
-    };
-    // A control standing in a frame lies above that frame, whatever its kind.
-    auto inside = [](const Control& c, const Control& frame) {
-        for (const Container* p = &c.parent(); p != &c.form();
-             p = &static_cast<const Frame*>(p)->parent())
-            if (static_cast<const Frame*>(p) == &frame)
-                return true;
-        return false;
-    };
-    Control* best = nullptr;
-    for (auto it = zorder_.rbegin(); it != zorder_.rend(); ++it) {
-        Control& c = **it;
-        if (!c.takesPresses() || !c.Enabled || !c.shown() || !c.bounds().contains(x, y))
-            continue;
-        if (best && c.kind() == Kind::Frame && inside(*best, c))
-            break;
-        if (!best || layer(c) > layer(*best))
-            best = &c;
-        if (layer(*best) == 2)
-            break;
+namespace {
+
+// Appends a container's controls back to front, each frame's own just above it.
+void stack(const Container& container, std::vector<Control*>& out) {
+    for (Layer layer : {Layer::Beneath, Layer::Drawn, Layer::Native})
+        for (Control* c : container.children())
+            if (c->layer() == layer) {
+                out.push_back(c);
+                if (const Container* inner = c->asContainer())
+                    stack(*inner, out);
+            }
+}
+
+} // namespace
+
+const std::vector<Control*>& Form::stacking() const {
+    if (!stackingValid_) {
+        stacking_.clear();
+        stack(*this, stacking_);
+        stackingValid_ = true;
     }
-    return best;
+    return stacking_;
+}
+
+Control* Form::hitTest(Single x, Single y) const {
+    const auto& order = stacking();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Control& c = **it;
+        if (c.takesPresses() && c.Enabled && c.shown() && c.bounds().contains(x, y))
+            return &c;
+    }
+    return nullptr;
 }
 
 void Form::mousePress(Integer button, Integer shift, Single x, Single y) {
@@ -274,62 +283,28 @@ void Form::releaseOnControl(Control& control, Integer button, Integer shift) {
 
 void Form::pressControl(Control& control, Integer button, Integer shift, Single x, Single y) {
     setFocus(&control);
-    if (control.kind() == Kind::Label) {
-        auto& label = static_cast<Label&>(control);
-        const Rect r = label.bounds();
-        dispatch([&] {
-            if (label.MouseDown)
-                label.MouseDown(button, shift, toSingle(x - r.left), toSingle(y - r.top));
-        });
-    }
+    const Rect r = control.bounds();
+    dispatch(
+        [&] { control.raiseMouseDown(button, shift, toSingle(x - r.left), toSingle(y - r.top)); });
 }
 
 void Form::releaseControl(Control& control, Integer button, Integer shift, Single x, Single y) {
     const Rect r = control.bounds();
-    if (control.kind() == Kind::Label) {
-        auto& label = static_cast<Label&>(control);
-        dispatch([&] {
-            if (label.MouseUp)
-                label.MouseUp(button, shift, toSingle(x - r.left), toSingle(y - r.top));
-        });
-    }
+    // MouseUp's handler may unload the control: then there is nothing left to click.
+    raising_.push_back(&control);
+    dispatch(
+        [&] { control.raiseMouseUp(button, shift, toSingle(x - r.left), toSingle(y - r.top)); });
+    const bool gone = raising_.back() == nullptr;
+    raising_.pop_back();
     // A click is a left press and release on the same control.
-    if (button == kLeftButton && r.contains(x, y))
+    if (!gone && button == kLeftButton && r.contains(x, y))
         clickControl(control);
 }
 
 bool Form::clickControl(Control& control) {
     if (ended_ || !control.shown() || !control.Enabled)
         return false;
-    switch (control.kind()) {
-    case Kind::CommandButton: {
-        auto& button = static_cast<CommandButton&>(control);
-        setFocus(&button);
-        dispatch([&button] {
-            if (button.Click)
-                button.Click();
-        });
-        break;
-    }
-    case Kind::Image: {
-        auto& image = static_cast<Image&>(control);
-        ControlArrayBase* array = image.array();
-        const Integer index = image.Index();
-        dispatch([&image, array, index] {
-            if (array) {
-                if (array->Click)
-                    array->Click(index);
-            } else if (image.Click) {
-                image.Click();
-            }
-        });
-        break;
-    }
-    case Kind::OptionButton:
-        return userSelect(static_cast<OptionButton&>(control));
-    default:
-        break;
-    }
+    dispatch([&control] { control.raiseClick(); });
     return true;
 }
 
@@ -342,15 +317,58 @@ bool Form::userSetText(TextBox& box, const std::string& text) {
 }
 
 bool Form::userSelect(OptionButton& option) {
-    if (ended_ || !option.shown() || !option.Enabled)
-        return false;
-    setFocus(&option);
-    option.Value = true;
-    dispatch([&option] {
-        if (option.Click)
-            option.Click();
-    });
-    return true;
+    return clickControl(option);
+}
+
+// --- FormHost: what a backend may do, each done by the form -------------------------------
+
+void FormHost::start() {
+    form_->start();
+}
+void FormHost::setBackend(FormBackend* backend) {
+    form_->backend_ = backend;
+}
+FormBackend* FormHost::backend() const {
+    return form_->backend_;
+}
+void FormHost::resizeClient(Single scaleWidth, Single scaleHeight) {
+    form_->resizeClient(scaleWidth, scaleHeight);
+}
+const std::vector<Control*>& FormHost::stacking() const {
+    return form_->stacking();
+}
+Control* FormHost::hitTest(Single x, Single y) const {
+    return form_->hitTest(x, y);
+}
+void FormHost::mousePress(Integer button, Integer shift, Single x, Single y) {
+    form_->mousePress(button, shift, x, y);
+}
+void FormHost::mouseMove(Integer buttons, Integer shift, Single x, Single y) {
+    form_->mouseMove(buttons, shift, x, y);
+}
+void FormHost::mouseRelease(Integer button, Integer shift, Single x, Single y) {
+    form_->mouseRelease(button, shift, x, y);
+}
+bool FormHost::clickControl(Control& control) {
+    return form_->clickControl(control);
+}
+bool FormHost::userSetText(TextBox& box, const std::string& text) {
+    return form_->userSetText(box, text);
+}
+bool FormHost::userSelect(OptionButton& option) {
+    return form_->userSelect(option);
+}
+void FormHost::setFocus(Control* control) {
+    form_->setFocus(control);
+}
+void FormHost::timerTick(Timer& timer) {
+    form_->timerTick(timer);
+}
+void FormHost::pressOnControl(Control& control, Integer button, Integer shift) {
+    form_->pressOnControl(control, button, shift);
+}
+void FormHost::releaseOnControl(Control& control, Integer button, Integer shift) {
+    form_->releaseOnControl(control, button, shift);
 }
 
 } // namespace rt

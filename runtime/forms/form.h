@@ -1,10 +1,10 @@
 #pragma once
-// A form: the window's client area, its controls in z-order, its events, and the one
-// dispatch through which every event runs to completion.
-#include "library/errors.h"
+// A form: the window's client area, its controls, its events, and the one dispatch through
+// which every event runs to completion.
+#include "backend.h"
 #include "control_array.h"
 #include "controls.h"
-#include "environment.h"
+#include "library/errors.h"
 #include "timer.h"
 
 #include <list>
@@ -26,18 +26,9 @@ struct FormLayout {
     Color backColor = kButtonFace;
 };
 
-// What a screen backend is told; the form never sees the toolkit behind it.
-class FormBackend {
-public:
-    virtual ~FormBackend() = default;
-    virtual void controlAdded(Control& control) = 0;
-    virtual void controlRemoved(Control& control) = 0;
-    virtual void controlChanged(Control& control, Aspect aspect) = 0;
-    virtual void formChanged(Aspect aspect) = 0;
-    virtual void focusChanged(Control* control) = 0;
-    virtual void closeForm() = 0;
-};
-
+// A form as its program sees it: the client area, the controls the program declares as its
+// members, the form's events and the function library's services. A backend drives it
+// through FormHost (backend.h); what it may read without driving it is public here.
 class Form : public Container, public PropertyOwner {
 public:
     Form(Environment& env, const FormLayout& layout);
@@ -51,8 +42,6 @@ public:
     Single ScaleWidth() const { return scaleWidth_; }
     Single ScaleHeight() const { return scaleHeight_; }
     ScaleMode scaleMode() const { return scaleMode_; }
-    double unitsPerPixel() const { return scaleMode_ == ScaleMode::Twips ? kTwipsPerPixel : 1.0; }
-    const FormLayout& layout() const { return layout_; }
 
     std::function<void()> Load;
     MouseHandler MouseDown, MouseMove, MouseUp;
@@ -64,51 +53,37 @@ public:
     [[noreturn]] void End();
     const Locale& locale() const { return env_.locale; }
     const Clock& clock() const { return env_.clock; }
-    const std::string& programName() const { return env_.programName; }
 
-    // --- What a backend or the testing driver reports -----------------------------------
+    // --- What the form is now, for a backend or a test to read -------------------------
 
-    // Raises Load, then starts the timers enabled in the layout and sets the first focus.
-    void start();
+    const FormLayout& layout() const { return layout_; }
+    double unitsPerPixel() const { return scaleMode_ == ScaleMode::Twips ? kTwipsPerPixel : 1.0; }
+    // Converts a layout measure in twips to scale units.
+    Single fromTwips(Single twips) const {
+        return toSingle(double(twips) / (kTwipsPerPixel / unitsPerPixel()));
+    }
     bool started() const { return started_; }
     bool ended() const { return ended_; }
-
-    void resizeClient(Single scaleWidth, Single scaleHeight);
-
-    // Mouse input in scale units from the client area's top left. A press goes to the
-    // topmost control under the pointer that takes presses, else to the form; while any
-    // button is held, moves and the release go where the first press went.
-    void mousePress(Integer button, Integer shift, Single x, Single y);
-    void mouseMove(Integer buttons, Integer shift, Single x, Single y);
-    void mouseRelease(Integer button, Integer shift, Single x, Single y);
-
-    // A press and a release at the centre of a given control, wherever it lies in z-order;
-    // ignored for a control that is not shown.
-    void pressOnControl(Control& control, Integer button, Integer shift);
-    void releaseOnControl(Control& control, Integer button, Integer shift);
-
-    // A click on a control by any means (a native widget, the keyboard): false when the
-    // control cannot take it now (hidden, disabled, the program ended).
-    bool clickControl(Control& control);
-    // The user typed into a text box or chose an option: false when the control cannot
-    // take it now (hidden, disabled, the program ended).
-    bool userSetText(TextBox& box, const std::string& text);
-    bool userSelect(OptionButton& option);
-
-    Control* hitTest(Single x, Single y) const;
+    // Every control, in the order it was made.
+    const std::list<Control*>& controls() const { return controls_; }
+    const std::vector<Timer*>& timers() const { return timers_; }
     Control* focused() const { return focused_; }
-    void setFocus(Control* control);
     // Controls that take focus, in tab order.
     std::vector<Control*> tabOrder() const;
-    const std::list<Control*>& zOrder() const { return zorder_; }
-    const std::vector<Timer*>& timers() const { return timers_; }
 
-    // A timer's tick, from the scheduler. A tick due while a handler runs waits for it.
-    void timerTick(Timer& timer);
+    // Container
+    Form& form() override { return *this; }
+    double originX() const override { return 0; }
+    double originY() const override { return 0; }
+    bool shown() const override { return true; }
+    void propertyChanged(Aspect aspect) override;
 
-    void setBackend(FormBackend* backend);
-    FormBackend* backend() const { return backend_; }
-    Scheduler& scheduler() const { return env_.scheduler; }
+private:
+    friend class FormHost;
+    friend class Control;
+    friend class ControlArrayBase;
+    friend class Timer;
+    struct EndRequest {};
 
     // Runs one event handler to completion. An error that escapes it is shown in an error
     // message box and the program goes on; End stops it and all that would follow.
@@ -130,25 +105,27 @@ public:
             runPendingTicks();
     }
 
-    // Container
-    Form& form() override { return *this; }
-    double originX() const override { return 0; }
-    double originY() const override { return 0; }
-    bool shown() const override { return true; }
-    void propertyChanged(Aspect aspect) override;
+    // FormHost's side: see backend.h.
+    void start();
+    void resizeClient(Single scaleWidth, Single scaleHeight);
+    const std::vector<Control*>& stacking() const;
+    Control* hitTest(Single x, Single y) const;
+    void mousePress(Integer button, Integer shift, Single x, Single y);
+    void mouseMove(Integer buttons, Integer shift, Single x, Single y);
+    void mouseRelease(Integer button, Integer shift, Single x, Single y);
+    void pressOnControl(Control& control, Integer button, Integer shift);
+    void releaseOnControl(Control& control, Integer button, Integer shift);
+    bool clickControl(Control& control);
+    bool userSetText(TextBox& box, const std::string& text);
+    bool userSelect(OptionButton& option);
+    void setFocus(Control* control);
+    void timerTick(Timer& timer);
 
-    // Converts a layout measure in twips to scale units.
-    Single fromTwips(Single twips) const {
-        return toSingle(double(twips) / (kTwipsPerPixel / unitsPerPixel()));
-    }
-
-private:
-    friend class Control;
-    friend class Timer;
-    struct EndRequest {};
-
+    // The controls' and timers' side.
+    int nextDeclarationOrder() { return 100000 + declared_++; }
     void registerControl(Control& control);
     void unregisterControl(Control& control);
+    void controlLoaded(Control& control);
     void registerTimer(Timer& timer);
     void unregisterTimer(Timer& timer);
     void timerChanged(Timer& timer);
@@ -163,11 +140,15 @@ private:
     FormLayout layout_;
     ScaleMode scaleMode_;
     Single scaleWidth_, scaleHeight_;
-    std::list<Control*> zorder_;
+    std::list<Control*> controls_;
+    // FormHost::stacking(), made again after a control comes or goes.
+    mutable std::vector<Control*> stacking_;
+    mutable bool stackingValid_ = false;
     std::vector<Timer*> timers_;
     std::vector<Timer*> pending_;
     FormBackend* backend_ = nullptr;
     Control* focused_ = nullptr;
+    int declared_ = 0;
     int depth_ = 0;
     bool started_ = false;
     bool ended_ = false;
@@ -177,6 +158,8 @@ private:
     Capture capture_ = Capture::None;
     Control* captured_ = nullptr;
     Integer held_ = 0;
+    // The controls whose events are being raised; one a handler unloads becomes nullptr.
+    std::vector<Control*> raising_;
 };
 
 } // namespace rt

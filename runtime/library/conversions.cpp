@@ -2,12 +2,14 @@
 
 #include "errors.h"
 
-#include <charconv>
+#include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <locale.h>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
 
 namespace rt::inline library {
 
@@ -142,17 +144,19 @@ Converted convert(const NumberText& n) {
     buffer += 'e';
     buffer += std::to_string(magnitude);
 
-    double value = 0.0;
-    const auto [end, ec] = std::from_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    if (ec == std::errc::result_out_of_range) {
-        if (magnitude > 0)
-            return {true, 0.0};
-        return {false, n.negative ? -0.0 : 0.0};
-    }
-    if (ec != std::errc() || end != buffer.data() + buffer.size())
+    // strtod in the C locale whatever the process's (Qt sets the user's), correctly rounded
+    // on every C library we build with; from_chars for doubles is missing from some.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    char* end = nullptr;
+    errno = 0;
+    const double value = strtod_l(buffer.c_str(), &end, cLocale);
+    if (end != buffer.data() + buffer.size())
         throw std::logic_error("number buffer not read");
+    // ERANGE also flags a subnormal result, which is kept; 0 and infinity are out of range.
     if (!std::isfinite(value))
         return {true, 0.0};
+    if (errno == ERANGE && value == 0.0)
+        return {false, n.negative ? -0.0 : 0.0};
     return {false, value};
 }
 

@@ -10,15 +10,29 @@
 namespace rt::qt {
 namespace {
 
-QString qtext(const std::string& s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+QAccessible::Role qtRole(Role role) {
+    switch (role) {
+    case Role::Button:
+        return QAccessible::Button;
+    case Role::EditableText:
+        return QAccessible::EditableText;
+    case Role::StaticText:
+        return QAccessible::StaticText;
+    case Role::Graphic:
+        return QAccessible::Graphic;
+    case Role::Separator:
+        return QAccessible::Separator;
+    case Role::RadioButton:
+        return QAccessible::RadioButton;
+    case Role::Grouping:
+        return QAccessible::Grouping;
+    }
+    return QAccessible::NoRole;
 }
 
+// A drawn control that does something when pressed.
 bool clickable(const Control& c) {
-    if (c.kind() != Kind::Image)
-        return false;
-    auto& image = static_cast<const Image&>(c);
-    return image.array() ? bool(image.array()->Click) : bool(image.Click);
+    return c.role() == Role::Button;
 }
 
 class DrawnControlAccessible final : public QAccessibleInterface,
@@ -39,14 +53,11 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override {
-        if (t != QAccessible::Name && t != QAccessible::Description)
+        if (t != QAccessible::Name)
             return {};
-        if (control_.kind() == Kind::Label) {
-            const std::string& caption = static_cast<const Label&>(control_).Caption.get();
-            if (t == QAccessible::Name)
-                return qtext(caption);
-        }
-        return t == QAccessible::Name ? qtext(control_.name()) : QString();
+        // Text is named by what it says; a picture or a line by the control's name.
+        return QString::fromStdString(control_.role() == Role::StaticText ? control_.text()
+                                                                          : control_.name());
     }
     void setText(QAccessible::Text, const QString&) override {}
 
@@ -55,16 +66,7 @@ public:
         return QRect(window_.mapToGlobal(r.topLeft()), r.size());
     }
 
-    QAccessible::Role role() const override {
-        switch (control_.kind()) {
-        case Kind::Label:
-            return QAccessible::StaticText;
-        case Kind::Line:
-            return QAccessible::Separator;
-        default:
-            return clickable(control_) ? QAccessible::Button : QAccessible::Graphic;
-        }
-    }
+    QAccessible::Role role() const override { return qtRole(control_.role()); }
 
     QAccessible::State state() const override {
         QAccessible::State s;
@@ -86,7 +88,7 @@ public:
     }
     void doAction(const QString& name) override {
         if (name == pressAction())
-            window_.form().clickControl(const_cast<Control&>(control_));
+            window_.host().clickControl(const_cast<Control&>(control_));
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
@@ -100,7 +102,7 @@ std::unordered_map<const Control*, QAccessible::Id>& registry() {
     return ids;
 }
 
-// The window: its native widgets as Qt lists them, then the drawn controls in z-order.
+// The window: its native widgets as Qt lists them, then the drawn controls back to front.
 class FormWindowAccessible final : public QAccessibleWidget {
 public:
     explicit FormWindowAccessible(FormWindow* w) : QAccessibleWidget(w, QAccessible::Window) {}
@@ -108,7 +110,8 @@ public:
     FormWindow& formWindow() const { return *static_cast<FormWindow*>(widget()); }
 
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? qtext(formWindow().form().Caption) : QString();
+        return t == QAccessible::Name ? QString::fromStdString(formWindow().form().Caption)
+                                      : QString();
     }
 
     int childCount() const override {
@@ -136,7 +139,7 @@ public:
 private:
     std::vector<const Control*> drawn() const {
         std::vector<const Control*> list;
-        for (const Control* c : formWindow().form().zOrder())
+        for (const Control* c : formWindow().host().stacking())
             if (!c->isNative())
                 list.push_back(c);
         return list;

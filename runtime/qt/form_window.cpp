@@ -34,10 +34,6 @@ int clampPixel(double v) {
     return int(std::lround(std::clamp(v, -kPixelLimit, kPixelLimit)));
 }
 
-QString text(const std::string& s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
 Integer buttonOf(Qt::MouseButton b) {
     switch (b) {
     case Qt::LeftButton:
@@ -82,7 +78,7 @@ QColor colour(Color c) {
 // Point sizes are taken at 96 dpi whatever the X server says, so that the texts fit the
 // controls they were laid out for; Qt's device-pixel ratio scales them for HiDPI.
 QFont toQFont(const Font& f) {
-    QFont font(text(f.name));
+    QFont font(QString::fromStdString(f.name));
     font.setPixelSize(std::max(1, int(std::lround(f.size * 96.0 / 72.0))));
     font.setBold(f.bold);
     font.setItalic(f.italic);
@@ -92,7 +88,7 @@ QFont toQFont(const Font& f) {
 
 FormWindow::FormWindow(Form& form) : form_(form) {
     installAccessibility();
-    setWindowTitle(text(form.Caption));
+    setWindowTitle(QString::fromStdString(form.Caption));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     // A click on the surface leaves Qt's focus where the form's is (a press on a picture box
@@ -106,14 +102,14 @@ FormWindow::FormWindow(Form& form) : form_(form) {
     else
         setGeometry(clampPixel(l.clientLeft / kTwipsPerPixel),
                     clampPixel(l.clientTop / kTwipsPerPixel), w, h);
-    form.setBackend(this);
-    for (Control* c : form.zOrder())
+    host().setBackend(this);
+    for (Control* c : form.controls())
         controlAdded(*c);
     syncTabOrder();
     // A click or Tab that moves Qt's focus moves the form's with it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (Control* c = controlOf(now))
-            form_.setFocus(c);
+            host().setFocus(c);
     });
 }
 
@@ -137,7 +133,7 @@ bool FormWindow::focusNextPrevChild(bool next) {
     const std::size_t n = order.size();
     const std::size_t i = at == order.end() ? (next ? n - 1 : 0) : std::size_t(at - order.begin());
     Control* target = order[(i + (next ? 1 : n - 1)) % n];
-    form_.setFocus(target);
+    host().setFocus(target);
     focusChanged(target);
     return true;
 }
@@ -145,9 +141,9 @@ bool FormWindow::focusNextPrevChild(bool next) {
 FormWindow::~FormWindow() {
     // QWidget's destructor moves the focus away, after this object has become a QWidget.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
-    form_.setBackend(nullptr);
+    host().setBackend(nullptr);
     // The accessible interfaces of drawn controls speak of this window: they go with it.
-    for (const Control* c : form_.zOrder())
+    for (const Control* c : form_.controls())
         forgetAccessible(*c);
 }
 
@@ -163,18 +159,67 @@ QRect FormWindow::pixelRect(const Rect& r) const {
     return QRect(x, y, w, h);
 }
 
-QLine FormWindow::lineEnds(const Line& line) const {
-    const double k = form_.unitsPerPixel();
-    return QLine(clampPixel(line.X1 / k), clampPixel(line.Y1 / k), clampPixel(line.X2 / k),
-                 clampPixel(line.Y2 / k));
-}
+// Paints drawn controls with a painter; with none, it only gathers the pixels they cover.
+class FormWindow::QtCanvas final : public Canvas {
+public:
+    QtCanvas(FormWindow& window, QPainter* painter) : window_(window), p_(painter) {}
+    QRect covered;
 
-QRect FormWindow::drawnRect(const Control& control) const {
-    if (control.kind() != Kind::Line)
-        return pixelRect(control.bounds());
-    // A line one pixel wide between its ends as painted (clamped), with a pixel to spare.
-    const QLine l = lineEnds(static_cast<const Line&>(control));
-    return QRect(l.p1(), l.p2()).normalized().adjusted(-2, -2, 2, 2);
+    void text(const Rect& box, const std::string& s, const Font& font, int alignment) override {
+        const QRect r = window_.pixelRect(box);
+        covered |= r;
+        if (!p_)
+            return;
+        // Marks stacked above a letter reach past the text's lines: the text paints only
+        // inside its box, where its damage is.
+        p_->save();
+        p_->setClipRect(r, Qt::IntersectClip);
+        p_->setFont(toQFont(font));
+        p_->setPen(Qt::black);
+        const int align = alignment == 1   ? Qt::AlignRight
+                          : alignment == 2 ? Qt::AlignHCenter
+                                           : Qt::AlignLeft;
+        p_->drawText(r, align | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(s));
+        p_->restore();
+    }
+    void border(const Rect& box) override {
+        const QRect r = window_.pixelRect(box);
+        covered |= r;
+        if (!p_)
+            return;
+        p_->setPen(Qt::black);
+        p_->drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    void picture(const Rect& box, const Picture& pic) override {
+        // A picture larger than its control shows only what lies inside the control.
+        const QRect r = window_.pixelRect(box);
+        const QSize shown = QSize(pic.width(), pic.height()).boundedTo(r.size());
+        covered |= QRect(r.topLeft(), shown);
+        if (p_)
+            p_->drawImage(QRect(r.topLeft(), shown), window_.imageFor(pic),
+                          QRect(QPoint(0, 0), shown));
+    }
+    void line(double x1, double y1, double x2, double y2, Color c) override {
+        // Between its ends as painted (clamped to what a screen shows), a pixel to spare.
+        const double k = window_.form_.unitsPerPixel();
+        const QLine ends(clampPixel(x1 / k), clampPixel(y1 / k), clampPixel(x2 / k),
+                         clampPixel(y2 / k));
+        covered |= QRect(ends.p1(), ends.p2()).normalized().adjusted(-2, -2, 2, 2);
+        if (!p_)
+            return;
+        p_->setPen(QPen(colour(c), 1));
+        p_->drawLine(ends);
+    }
+
+private:
+    FormWindow& window_;
+    QPainter* p_;
+};
+
+QRect FormWindow::drawnRect(const Control& control) {
+    QtCanvas extent(*this, nullptr);
+    control.paint(extent);
+    return extent.covered;
 }
 
 QWidget* FormWindow::createNative(Control& control) {
@@ -188,7 +233,7 @@ QWidget* FormWindow::createNative(Control& control) {
     case Kind::CommandButton: {
         auto* button = new QPushButton(parentWidget);
         connect(button, &QPushButton::clicked, this,
-                [this, &control] { form_.clickControl(control); });
+                [this, &control] { host().clickControl(control); });
         widget = button;
         break;
     }
@@ -200,8 +245,8 @@ QWidget* FormWindow::createNative(Control& control) {
             if (syncing_)
                 return;
             const QByteArray utf8 = t.toUtf8();
-            if (!form_.userSetText(static_cast<TextBox&>(control),
-                                   std::string(utf8.constData(), utf8.size())) &&
+            if (!host().userSetText(static_cast<TextBox&>(control),
+                                    std::string(utf8.constData(), utf8.size())) &&
                 widgetFor(control) == edit)
                 syncNative(control, *edit); // refused: the widget shows the form's text again
         });
@@ -217,7 +262,7 @@ QWidget* FormWindow::createNative(Control& control) {
         connect(option, &QRadioButton::toggled, this, [this, &control](bool checked) {
             if (syncing_ || !checked)
                 return;
-            form_.userSelect(static_cast<OptionButton&>(control));
+            host().userSelect(static_cast<OptionButton&>(control));
             // Refused, or the handler changed them: the widgets show the form's values.
             syncOptions(control.parent());
         });
@@ -230,7 +275,7 @@ QWidget* FormWindow::createNative(Control& control) {
     default:
         return nullptr;
     }
-    widget->setObjectName(text(control.name()));
+    widget->setObjectName(QString::fromStdString(control.name()));
     widget->installEventFilter(this);
     natives_[&control] = widget;
     syncNative(control, *widget);
@@ -251,22 +296,22 @@ void FormWindow::syncNative(Control& control, QWidget& widget) {
     case Kind::CommandButton: {
         auto& c = static_cast<CommandButton&>(control);
         auto& w = static_cast<QPushButton&>(widget);
-        w.setText(text(c.Caption));
+        w.setText(QString::fromStdString(c.Caption));
         w.setFont(toQFont(c.Font));
         break;
     }
     case Kind::TextBox: {
         auto& c = static_cast<TextBox&>(control);
         auto& w = static_cast<QLineEdit&>(widget);
-        if (w.text() != text(c.Text))
-            w.setText(text(c.Text));
+        if (w.text() != QString::fromStdString(c.Text))
+            w.setText(QString::fromStdString(c.Text));
         w.setFont(toQFont(c.Font));
         break;
     }
     case Kind::OptionButton: {
         auto& c = static_cast<OptionButton&>(control);
         auto& w = static_cast<QRadioButton&>(widget);
-        w.setText(text(c.Caption));
+        w.setText(QString::fromStdString(c.Caption));
         w.setFont(toQFont(c.Font));
         if (w.isChecked() != c.Value.get()) {
             // An exclusive group keeps its checked button checked; the form may clear all.
@@ -282,7 +327,7 @@ void FormWindow::syncNative(Control& control, QWidget& widget) {
     case Kind::Frame: {
         auto& c = static_cast<Frame&>(control);
         auto& w = static_cast<QGroupBox&>(widget);
-        w.setTitle(text(c.Caption));
+        w.setTitle(QString::fromStdString(c.Caption));
         w.setFont(toQFont(c.Font));
         break;
     }
@@ -329,7 +374,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     Control* control = controlOf(static_cast<QWidget*>(watched));
     if (!control || control->kind() != Kind::CommandButton || widgetFor(*control) != watched)
         return false;
-    form_.clickControl(*control);
+    host().clickControl(*control);
     return true;
 }
 
@@ -389,7 +434,7 @@ void FormWindow::markChanged(const Control& control) {
 
 void FormWindow::formChanged(Aspect aspect) {
     if (aspect == Aspect::Content)
-        setWindowTitle(text(form_.Caption));
+        setWindowTitle(QString::fromStdString(form_.Caption));
     update();
 }
 
@@ -474,54 +519,6 @@ const QImage& FormWindow::imageFor(const Picture& picture) {
     return it->image;
 }
 
-void FormWindow::paintControl(QPainter& p, const Control& control) {
-    const QRect r = pixelRect(control.bounds());
-    switch (control.kind()) {
-    case Kind::Label: {
-        auto& c = static_cast<const Label&>(control);
-        // Marks stacked above a letter reach past the text's lines: a label paints only
-        // inside itself, where its damage is.
-        p.save();
-        p.setClipRect(r, Qt::IntersectClip);
-        p.setFont(toQFont(c.Font));
-        p.setPen(Qt::black);
-        const int align = c.Alignment == 1   ? Qt::AlignRight
-                          : c.Alignment == 2 ? Qt::AlignHCenter
-                                             : Qt::AlignLeft;
-        p.drawText(r, align | Qt::AlignTop | Qt::TextWordWrap, text(c.Caption));
-        if (c.BorderStyle == 1)
-            p.drawRect(r.adjusted(0, 0, -1, -1));
-        p.restore();
-        break;
-    }
-    case Kind::Image:
-    case Kind::PictureBox: {
-        const Picture& pic = control.kind() == Kind::Image
-                                 ? static_cast<const Image&>(control).Picture.get()
-                                 : static_cast<const PictureBox&>(control).Picture.get();
-        if (control.kind() == Kind::PictureBox &&
-            static_cast<const PictureBox&>(control).BorderStyle == 1) {
-            p.setPen(Qt::black);
-            p.drawRect(r.adjusted(0, 0, -1, -1));
-        }
-        if (!pic.empty()) {
-            // A picture larger than its control shows only what lies inside the control.
-            const QSize shown = QSize(pic.width(), pic.height()).boundedTo(r.size());
-            p.drawImage(QRect(r.topLeft(), shown), imageFor(pic), QRect(QPoint(0, 0), shown));
-        }
-        break;
-    }
-    case Kind::Line: {
-        auto& c = static_cast<const Line&>(control);
-        p.setPen(QPen(colour(c.BorderColor), 1));
-        p.drawLine(lineEnds(c));
-        break;
-    }
-    default:
-        break;
-    }
-}
-
 void FormWindow::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     // A paint into the backing store changes what the screen shows; a grab() renders elsewhere.
@@ -531,16 +528,10 @@ void FormWindow::paintEvent(QPaintEvent* event) {
     // Pictures scale by whole pixels on HiDPI screens.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRect clip = event->rect();
-    // Labels lie beneath the other drawn controls.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const Control* c : form_.zOrder()) {
-            if (c->isNative() || (c->kind() == Kind::Label) != (pass == 0) || !c->shown())
-                continue;
-            if (!drawnRect(*c).intersects(clip))
-                continue;
-            paintControl(p, *c);
-        }
-    }
+    QtCanvas canvas(*this, &p);
+    for (const Control* c : host().stacking())
+        if (!c->isNative() && c->shown() && drawnRect(*c).intersects(clip))
+            c->paint(canvas);
 }
 
 // Buttons other than left, right and middle (back, forward) are none of the form's.
@@ -548,28 +539,28 @@ void FormWindow::mousePressEvent(QMouseEvent* e) {
     if (buttonOf(e->button()) == 0)
         return;
     const double k = form_.unitsPerPixel();
-    form_.mousePress(buttonOf(e->button()), shiftOf(e->modifiers()),
-                     toSingle(e->position().x() * k), toSingle(e->position().y() * k));
+    host().mousePress(buttonOf(e->button()), shiftOf(e->modifiers()),
+                      toSingle(e->position().x() * k), toSingle(e->position().y() * k));
 }
 
 void FormWindow::mouseMoveEvent(QMouseEvent* e) {
     const double k = form_.unitsPerPixel();
-    form_.mouseMove(buttonsOf(e->buttons()), shiftOf(e->modifiers()),
-                    toSingle(e->position().x() * k), toSingle(e->position().y() * k));
+    host().mouseMove(buttonsOf(e->buttons()), shiftOf(e->modifiers()),
+                     toSingle(e->position().x() * k), toSingle(e->position().y() * k));
 }
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* e) {
     if (buttonOf(e->button()) == 0)
         return;
     const double k = form_.unitsPerPixel();
-    form_.mouseRelease(buttonOf(e->button()), shiftOf(e->modifiers()),
-                       toSingle(e->position().x() * k), toSingle(e->position().y() * k));
+    host().mouseRelease(buttonOf(e->button()), shiftOf(e->modifiers()),
+                        toSingle(e->position().x() * k), toSingle(e->position().y() * k));
 }
 
 void FormWindow::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     const double k = form_.unitsPerPixel();
-    form_.resizeClient(toSingle(width() * k), toSingle(height() * k));
+    host().resizeClient(toSingle(width() * k), toSingle(height() * k));
 }
 
 void FormWindow::showEvent(QShowEvent* e) {

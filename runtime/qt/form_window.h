@@ -7,7 +7,6 @@
 #include <QButtonGroup>
 #include <QHash>
 #include <QImage>
-#include <QLine>
 #include <QRect>
 #include <QRegion>
 #include <QWidget>
@@ -24,12 +23,13 @@ public:
     ~FormWindow() override;
 
     Form& form() const { return form_; }
+    FormHost host() const { return FormHost(form_); }
     // The widget realising a native control, or nullptr.
     QWidget* widgetFor(const Control& control) const;
     // Where a control lies on this widget, in logical pixels, clamped to what a screen shows.
     QRect pixelRect(const Rect& scaleRect) const;
-    // Where a drawn control's pixels lie as it is now, in logical pixels.
-    QRect drawnRect(const Control& control) const;
+    // The pixels a drawn control covers, as it paints itself.
+    QRect drawnRect(const Control& control);
 
     void controlAdded(Control& control) override;
     void controlRemoved(Control& control) override;
@@ -61,9 +61,8 @@ private:
     void queueFlush();
     void flushDamage();
     void notePainted(const QRegion& region);
-    QLine lineEnds(const Line& line) const;
+    class QtCanvas;
     const QImage& imageFor(const Picture& picture);
-    void paintControl(QPainter& painter, const Control& control);
 
     Form& form_;
     std::unordered_map<const Control*, QWidget*> natives_;

@@ -23,7 +23,8 @@ void QtScheduler::start(Timer& timer) {
     if (!q) {
         q.reset(new QTimer);
         q->setTimerType(Qt::PreciseTimer);
-        QObject::connect(q.get(), &QTimer::timeout, [&timer] { timer.form().timerTick(timer); });
+        QObject::connect(q.get(), &QTimer::timeout,
+                         [&timer] { FormHost(timer.form()).timerTick(timer); });
     }
     q->start(timer.Interval);
 }

@@ -82,7 +82,7 @@ template <class FormType> int runProgram(int argc, char** argv, const char* prog
     QtRuntime runtime(programName);
     FormType form(runtime.env());
     FormWindow window(form);
-    form.start();
+    FormHost(form).start();
     if (form.ended())
         return 0;
     window.show();

@@ -32,7 +32,7 @@ void ManualScheduler::advance(std::chrono::milliseconds by) {
         now_ = next->due;
         next->due += next->timer->Interval;
         Timer& timer = *next->timer; // the handler may stop or restart it
-        timer.form().timerTick(timer);
+        FormHost(timer.form()).timerTick(timer);
     }
     now_ = until;
 }
@@ -42,21 +42,21 @@ Driver::Driver(std::string programName, Locale locale)
 
 void Driver::start(Form& form) {
     form_ = &form;
-    form.start();
+    host().start();
 }
 
 void Driver::press(Single x, Single y, Integer button, Integer shift) {
     held_ = static_cast<Integer>(held_ | button);
-    form_->mousePress(button, shift, x, y);
+    host().mousePress(button, shift, x, y);
 }
 
 void Driver::move(Single x, Single y, Integer shift) {
-    form_->mouseMove(held_, shift, x, y);
+    host().mouseMove(held_, shift, x, y);
 }
 
 void Driver::release(Single x, Single y, Integer button, Integer shift) {
     held_ = static_cast<Integer>(held_ & ~button);
-    form_->mouseRelease(button, shift, x, y);
+    host().mouseRelease(button, shift, x, y);
 }
 
 void Driver::clickAt(Single x, Single y) {
@@ -65,29 +65,29 @@ void Driver::clickAt(Single x, Single y) {
 }
 
 bool Driver::click(Control& control) {
-    return form_->clickControl(control);
+    return host().clickControl(control);
 }
 
 void Driver::pressOn(Control& control, Integer button) {
     held_ = static_cast<Integer>(held_ | button);
-    form_->pressOnControl(control, button, 0);
+    host().pressOnControl(control, button, 0);
 }
 
 void Driver::releaseOn(Control& control, Integer button) {
     held_ = static_cast<Integer>(held_ & ~button);
-    form_->releaseOnControl(control, button, 0);
+    host().releaseOnControl(control, button, 0);
 }
 
 bool Driver::type(TextBox& box, const std::string& text) {
-    return form_->userSetText(box, text);
+    return host().userSetText(box, text);
 }
 
 bool Driver::select(OptionButton& option) {
-    return form_->userSelect(option);
+    return host().userSelect(option);
 }
 
 void Driver::resize(Single scaleWidth, Single scaleHeight) {
-    form_->resizeClient(scaleWidth, scaleHeight);
+    host().resizeClient(scaleWidth, scaleHeight);
 }
 
 } // namespace rt::testing

@@ -57,6 +57,8 @@ public:
     // Shows the form: Load, then the timers of the layout start.
     void start(Form& form);
     Form& form() const { return *form_; }
+    // What a backend may do to the form, for the tests that act as one.
+    FormHost host() const { return FormHost(*form_); }
 
     // The mouse, in the form's scale units. move() passes the buttons held.
     void press(Single x, Single y, Integer button = kLeftButton, Integer shift = 0);

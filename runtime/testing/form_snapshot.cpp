@@ -1,21 +1,23 @@
 #include "form_snapshot.h"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace rt::testing {
 namespace {
 
-std::string number(double v) {
+// The shortest text that reads back as the same value (to_chars for floating point is
+// missing from some C++ libraries we build with).
+template <class T> std::string number(T v) {
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
-std::string number(float v) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    for (int digits = 1;; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, double(v));
+        const T back = sizeof(T) == sizeof(float) ? T(std::strtof(buf, nullptr))
+                                                  : T(std::strtod(buf, nullptr));
+        if (back == v || digits >= 17 || v != v)
+            return buf;
+    }
 }
 
 std::string flag(bool b) {
@@ -37,69 +39,23 @@ std::string picture(const Picture& p) {
     return out.str();
 }
 
-void addControl(Snapshot& s, const Control& c) {
-    const std::string k = controlKey(c) + ".";
-    s[k + "Left"] = number(c.Left.get());
-    s[k + "Top"] = number(c.Top.get());
-    s[k + "Width"] = number(c.Width.get());
-    s[k + "Height"] = number(c.Height.get());
-    s[k + "Visible"] = flag(c.Visible);
-    s[k + "Enabled"] = flag(c.Enabled);
-    switch (c.kind()) {
-    case Kind::CommandButton: {
-        const auto& b = static_cast<const CommandButton&>(c);
-        s[k + "Caption"] = b.Caption;
-        s[k + "Font"] = font(b.Font);
-        break;
-    }
-    case Kind::TextBox: {
-        const auto& t = static_cast<const TextBox&>(c);
-        s[k + "Text"] = t.Text;
-        s[k + "Font"] = font(t.Font);
-        break;
-    }
-    case Kind::Label: {
-        const auto& l = static_cast<const Label&>(c);
-        s[k + "Caption"] = l.Caption;
-        s[k + "Font"] = font(l.Font);
-        s[k + "Alignment"] = std::to_string(l.Alignment.get());
-        s[k + "BorderStyle"] = std::to_string(l.BorderStyle.get());
-        break;
-    }
-    case Kind::PictureBox: {
-        const auto& p = static_cast<const PictureBox&>(c);
-        s[k + "Picture"] = picture(p.Picture);
-        s[k + "AutoSize"] = flag(p.AutoSize);
-        s[k + "BorderStyle"] = std::to_string(p.BorderStyle.get());
-        break;
-    }
-    case Kind::Image:
-        s[k + "Picture"] = picture(static_cast<const Image&>(c).Picture);
-        break;
-    case Kind::Line: {
-        const auto& l = static_cast<const Line&>(c);
-        s[k + "X1"] = number(l.X1.get());
-        s[k + "Y1"] = number(l.Y1.get());
-        s[k + "X2"] = number(l.X2.get());
-        s[k + "Y2"] = number(l.Y2.get());
-        s[k + "BorderColor"] = std::to_string(l.BorderColor.get());
-        break;
-    }
-    case Kind::OptionButton: {
-        const auto& o = static_cast<const OptionButton&>(c);
-        s[k + "Caption"] = o.Caption;
-        s[k + "Font"] = font(o.Font);
-        s[k + "Value"] = flag(o.Value);
-        break;
-    }
-    case Kind::Frame: {
-        const auto& f = static_cast<const Frame&>(c);
-        s[k + "Caption"] = f.Caption;
-        s[k + "Font"] = font(f.Font);
-        break;
-    }
-    }
-}
+// Writes a control's properties under "name.", as they read back.
+class Recorder final : public PropertySink {
+public:
+    Recorder(Snapshot& s, const Control& c) : s_(s), prefix_(controlKey(c) + ".") {}
+    void property(const char* name, Single v) override { put(name, number(v)); }
+    void property(const char* name, bool v) override { put(name, flag(v)); }
+    void property(const char* name, int v) override { put(name, std::to_string(v)); }
+    void property(const char* name, Color v) override { put(name, std::to_string(v)); }
+    void property(const char* name, const std::string& v) override { put(name, v); }
+    void property(const char* name, const Font& v) override { put(name, font(v)); }
+    void property(const char* name, const Picture& v) override { put(name, picture(v)); }
+
+private:
+    void put(const char* name, std::string value) { s_[prefix_ + name] = std::move(value); }
+    Snapshot& s_;
+    std::string prefix_;
+};
 
 std::string shortened(const std::string& text) {
     constexpr std::size_t kShown = 40;
@@ -118,8 +74,10 @@ Snapshot snapshot(const Driver& driver, const Form& form) {
     s["Form.ScaleHeight"] = number(form.ScaleHeight());
     s["Form.ended"] = flag(form.ended());
     s["Form.focus"] = form.focused() ? controlKey(*form.focused()) : "none";
-    for (const Control* c : form.zOrder())
-        addControl(s, *c);
+    for (const Control* c : form.controls()) {
+        Recorder recorder(s, *c);
+        c->describe(recorder);
+    }
     for (const Timer* t : form.timers()) {
         s[t->name() + ".Enabled"] = flag(t->Enabled);
         s[t->name() + ".Interval"] = std::to_string(t->Interval.get());

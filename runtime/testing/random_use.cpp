@@ -25,7 +25,7 @@ Control* findControl(Form& form, const std::string& key) {
         name = std::string_view(key).substr(0, open);
         index = Integer(std::stoi(key.substr(open + 1)));
     }
-    for (Control* c : form.zOrder())
+    for (Control* c : form.controls())
         if (c->Index() == index && c->name() == name)
             return c;
     return nullptr;
@@ -61,7 +61,7 @@ UserEvent EventSource::next(Form& form, Integer held) {
     auto anyControl = [&](auto accept) -> std::string {
         std::vector<std::vector<const Control*>> byName;
         std::map<std::string, std::size_t> slot;
-        for (const Control* c : form.zOrder()) {
+        for (const Control* c : form.controls()) {
             if (!accept(*c))
                 continue;
             auto [it, added] = slot.try_emplace(c->name(), byName.size());
@@ -98,11 +98,12 @@ UserEvent EventSource::next(Form& form, Integer held) {
         e.control = anyControl([](const Control&) { return true; });
     } else if (r < 78) {
         e.kind = K::Type;
-        e.control = anyControl([](const Control& c) { return c.kind() == Kind::TextBox; });
+        e.control = anyControl([](const Control& c) { return dynamic_cast<const TextBox*>(&c); });
         e.textIndex = std::size_t(pick(int(texts_.size())));
     } else if (r < 83) {
         e.kind = K::Select;
-        e.control = anyControl([](const Control& c) { return c.kind() == Kind::OptionButton; });
+        e.control =
+            anyControl([](const Control& c) { return dynamic_cast<const OptionButton*>(&c); });
     } else if (r < 86) {
         e.kind = K::Resize;
         e.x = size(laidOutWidth);
@@ -138,12 +139,12 @@ bool apply(Driver& d, Form& form, const UserEvent& e, const std::vector<std::str
             d.click(*c);
         break;
     case K::Type:
-        if (Control* c = findControl(form, e.control); c && c->kind() == Kind::TextBox)
-            d.type(static_cast<TextBox&>(*c), texts.at(e.textIndex));
+        if (auto* box = dynamic_cast<TextBox*>(findControl(form, e.control)))
+            d.type(*box, texts.at(e.textIndex));
         break;
     case K::Select:
-        if (Control* c = findControl(form, e.control); c && c->kind() == Kind::OptionButton)
-            d.select(static_cast<OptionButton&>(*c));
+        if (auto* option = dynamic_cast<OptionButton*>(findControl(form, e.control)))
+            d.select(*option);
         break;
     case K::Resize:
         d.resize(e.x, e.y);

@@ -129,6 +129,44 @@ TEST_F(FormTest, AControlInAFrameLiesAboveTheFrame) {
     EXPECT_EQ(log, (std::vector<std::string>{"frame label down 1 0 100.000000 100.000000"}));
 }
 
+TEST_F(FormTest, OneStackingBackToFrontServesEveryPress) {
+    // Labels beneath, then pictures and lines, then natives; a frame's own just above it,
+    // labels beneath options there too.
+    const std::vector<Control*> back_to_front = {&f.lbUnder, &f.imPic,  &f.lnRule,  &f.imArray[0],
+                                                 &f.cbGo,    &f.tbText, &f.fmGroup, &f.lbInFrame,
+                                                 &f.obA,     &f.obB,    &f.obC};
+    EXPECT_EQ(d.host().stacking(), back_to_front);
+    f.imArray.load(1);
+    EXPECT_EQ(d.host().stacking()[4], &f.imArray[1]); // a loaded element lies above the rest
+    // The label in the frame lies above a picture made after it that it covers.
+    f.imArray[1].Left = 4100;
+    f.imArray[1].Top = 2600;
+    f.imArray[1].Visible = true;
+    EXPECT_EQ(d.host().hitTest(4110, 2605), &f.lbInFrame);
+}
+
+// A handler may unload the control whose event it handles; nothing of it is read afterwards.
+TEST(FormUnload, ALabelUnloadedByItsOwnMouseUpIsNotClickedAfterwards) {
+    struct Rows final : Form {
+        explicit Rows(Environment& env) : Form(env, {.clientWidth = 3000, .clientHeight = 3000}) {}
+        ControlArray<Label> lbRow{*this, "lbRow", {.width = 1500, .height = 300}};
+    };
+    Driver d{"rows"};
+    Rows f{d.env()};
+    d.start(f);
+    f.lbRow.load(1);
+    f.lbRow[1].Top = 600;
+    f.lbRow[1].Visible = true;
+    f.lbRow[1].MouseUp = [&](Integer, Integer, Single, Single) { f.lbRow.unload(1); };
+    int formUps = 0;
+    f.MouseUp = [&](Integer, Integer, Single, Single) { ++formUps; };
+    d.clickAt(100, 700);
+    EXPECT_EQ(f.lbRow.Count(), 1);
+    d.clickAt(100, 700); // where the label was, the form takes the press now
+    EXPECT_EQ(formUps, 1);
+    EXPECT_TRUE(d.messages().empty());
+}
+
 TEST_F(FormTest, LineTakesNoPressAndTheFormGetsIt) {
     d.press(5500, 2000, kMiddleButton, kShiftMask);
     ASSERT_EQ(log.size(), 1u);

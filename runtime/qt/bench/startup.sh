@@ -2,8 +2,8 @@
 # Start-up benchmark: time from process start to the window's first mapping (its first expose)
 # and to its first painted frame, and peak memory (max RSS), of every program in programs.list
 # beside a bare Qt window with one button, all started the same way in one Xvfb in the same
-# run, in turn. The programs are their own binaries with the benchmark probes preloaded (they
-# end after the first paint). Prints the medians and each program / baseline.
+# run, in turn, round after round. The programs are their own binaries with the benchmark
+# probes preloaded (they end after the first paint). Prints the medians and the ratios.
 #
 #   runtime/qt/bench/startup.sh [BUILD_DIR] [RUNS]     (default: build/release, 9 runs)
 #
@@ -65,19 +65,22 @@ for _ in $(seq "$runs"); do
     done
 done
 
+# The medians of a column of NAME's runs, and of that column over the baseline's run of the
+# same round, which the load of the machine in that round touches alike.
 column() { cut -d' ' -f"$2" "$work/$1" | median; }
-printf 'Start-up, median of %d runs each under Xvfb, against a bare Qt window (limit %s x)\n' \
-    "$runs" "$limit"
+ratio() { paste -d' ' "$work/$1" "$work/baseline" | awk -v c="$2" '{ print $c / $(c + 3) }' | median; }
+printf 'Start-up, median of %d runs each under Xvfb; ratio: the median of program / bare Qt\n' "$runs"
+printf 'window in the same round (limit %s x)\n' "$limit"
 printf '%-12s %15s %15s %17s\n' "" "mapped" "first frame" "max RSS"
 status=0
 for name in "${names[@]}"; do
     awk -v n="$name" -v l="$limit" \
-        -v m="$(column "$name" 1)" -v mb="$(column baseline 1)" \
-        -v f="$(column "$name" 2)" -v fb="$(column baseline 2)" \
-        -v r="$(column "$name" 3)" -v rb="$(column baseline 3)" 'BEGIN {
-        ok = m / mb <= l && f / fb <= l && r / rb <= l
-        printf "%-12s %6.1f ms %5.2fx %6.1f ms %5.2fx %7d KiB %5.2fx   %s\n", n, m / 1000, m / mb,
-            f / 1000, f / fb, r, r / rb, ok ? "ok" : "OVER"
+        -v m="$(column "$name" 1)" -v rm="$(ratio "$name" 1)" \
+        -v f="$(column "$name" 2)" -v rf="$(ratio "$name" 2)" \
+        -v r="$(column "$name" 3)" -v rr="$(ratio "$name" 3)" 'BEGIN {
+        ok = rm <= l && rf <= l && rr <= l
+        printf "%-12s %6.1f ms %5.2fx %6.1f ms %5.2fx %7d KiB %5.2fx   %s\n", n, m / 1000, rm,
+            f / 1000, rf, r, rr, ok ? "ok" : "OVER"
         exit !ok
     }' || status=1
 done

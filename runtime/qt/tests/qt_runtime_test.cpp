@@ -36,7 +36,7 @@ TEST(QtScheduler, RunsAQtTimerAtEachRunningTimersIntervalAndDropsItWhenItStops) 
     QtWorld world;
     auto f = std::make_unique<TimedForm>(world.env);
     EXPECT_FALSE(world.scheduler.qtTimer(f->tmFast)); // nothing runs before the form starts
-    f->start();
+    FormHost(*f).start();
     const auto interval = [&](const Timer& t) {
         const QTimer* q = world.scheduler.qtTimer(t);
         return q && q->isActive() ? q->interval() : -1;
@@ -62,7 +62,7 @@ TEST(QtScheduler, ATickReachesTheHandlerWhichMayStopItsOwnTimer) {
         ++ticks;
         f.tmFast.Enabled = false;
     };
-    f.start();
+    FormHost(f).start();
     auto* q = const_cast<QTimer*>(world.scheduler.qtTimer(f.tmFast));
     ASSERT_TRUE(q);
     QMetaObject::invokeMethod(q, "timeout");

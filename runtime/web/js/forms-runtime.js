@@ -1,0 +1,728 @@
+// The page side of a forms program: fills #form with one canvas and the DOM controls, brings
+// pointer, keyboard, timer and window input to the program (wasm), shows message boxes as a
+// modal <dialog>, and the ended state. The program's side decides what stands where.
+//
+// Test-only switch: NAME.html?testclock=<ms since epoch, as local time> gives the program a
+// manual clock and manual timers, and window.formsTest = { advance(ms) }, which moves the
+// clock on and fires the due ticks in order. Without it none of this exists.
+(function() {
+    'use strict';
+
+    const DOM_KINDS = new Set(['commandbutton', 'textbox', 'optionbutton', 'frame']);
+    const PLACED = 'position:absolute;box-sizing:border-box;margin:0;';
+    // Over the canvas for assistive technology only: unseen, and the pointer passes through.
+    const DRAWN = 'pointer-events:none;opacity:0;overflow:hidden;';
+    const query = new URLSearchParams(location.search);
+    const testClock = query.has('testclock') ? Number(query.get('testclock')) : NaN;
+    const manual = Number.isFinite(testClock);
+
+    let M = null;                  // the program's module
+    let formEl = null, canvas = null, ctx = null;
+    let width = 0, height = 0, ratio = 1;
+    let dialogOpen = false, isEnded = false;
+    const elements = new Map();    // element id -> {el, input, kind, font, text}
+    const pictures = new Map();    // picture id -> canvas with its pixels
+    const held = [];               // timers that fell due while a message box was open
+    const intervals = new Map();   // timer id -> setInterval handle, or a manual entry
+    let manualNow = testClock, manualOrder = 0;
+
+    const blocked = () => !M || dialogOpen || isEnded;
+
+    // Calls into the program, never while it waits on a message box (its wasm is suspended
+    // then) or after it has ended.
+    function call(name, ...args) {
+        if (!blocked())
+            M['_' + name](...args);
+    }
+
+    function withText(text, fn) {
+        const size = M.lengthBytesUTF8(text) + 1;
+        const ptr = M._malloc(size);
+        M.stringToUTF8(text, ptr, size);
+        try {
+            fn(ptr);
+        } finally {
+            M._free(ptr);
+        }
+    }
+
+    const css = (color) => '#' + (color & 0xFFFFFF).toString(16).padStart(6, '0');
+    const dev = (v) => Math.round(v * ratio);
+
+    function place(el, x, y, w, h) {
+        el.style.left = x + 'px';
+        el.style.top = y + 'px';
+        el.style.width = Math.max(0, w) + 'px';
+        el.style.height = Math.max(0, h) + 'px';
+    }
+
+    // ---- The canvas ---------------------------------------------------------------------
+
+    function sizeCanvas() {
+        ratio = window.devicePixelRatio || 1;
+        canvas.width = Math.max(1, dev(width));
+        canvas.height = Math.max(1, dev(height));
+        canvas.style.width = width + 'px';
+        canvas.style.height = height + 'px';
+        formEl.style.width = width + 'px';
+        formEl.style.height = height + 'px';
+        ctx = canvas.getContext('2d');
+        ctx.imageSmoothingEnabled = false;
+    }
+
+    // A new ratio (zoom, another screen) or a new size: every pixel again.
+    function repaintAll() {
+        sizeCanvas();
+        call('web_resize', width, height);
+    }
+
+    function watchRatio() {
+        const mq = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+        mq.addEventListener('change', () => {
+            repaintAll();
+            watchRatio();
+        }, {once: true});
+    }
+
+    function fillDev(x0, y0, x1, y1) {
+        ctx.fillRect(dev(x0), dev(y0), dev(x1) - dev(x0), dev(y1) - dev(y0));
+    }
+
+    function fontString(f) {
+        // The faces the layouts name are drawn as Liberation Sans, as on the desktop.
+        const face = /^(MS Sans Serif|Arial)$/i.test(f.name) ? 'Liberation Sans' : f.name;
+        return (f.italic ? 'italic ' : '') + (f.bold ? 'bold ' : '') + f.px * ratio + 'px "' +
+            face + '", "Liberation Sans", sans-serif';
+    }
+
+    // Words wrapped into the width, as a label's caption wraps on the desktop.
+    function wrap(text, maxWidth) {
+        const lines = [];
+        for (const para of text.split(/\r\n|\r|\n/)) {
+            let line = '';
+            for (const word of para.split(' ')) {
+                const next = line === '' ? word : line + ' ' + word;
+                if (line !== '' && ctx.measureText(next).width > maxWidth) {
+                    lines.push(line);
+                    line = word;
+                } else {
+                    line = next;
+                }
+            }
+            lines.push(line);
+        }
+        return lines;
+    }
+
+    // Whole CSS pixels of a Bresenham line, in runs along its major axis, clipped to the
+    // client area first (a line's ends may lie far outside it).
+    function clipLine(x1, y1, x2, y2) {
+        let t0 = 0, t1 = 1;
+        const dx = x2 - x1, dy = y2 - y1;
+        const edges = [[-dx, x1 + 1], [dx, width + 1 - x1], [-dy, y1 + 1], [dy, height + 1 - y1]];
+        for (const [p, q] of edges) {
+            if (p === 0) {
+                if (q < 0)
+                    return null;
+            } else {
+                const t = q / p;
+                if (p < 0) {
+                    if (t > t1)
+                        return null;
+                    t0 = Math.max(t0, t);
+                } else {
+                    if (t < t0)
+                        return null;
+                    t1 = Math.min(t1, t);
+                }
+            }
+        }
+        return [Math.round(x1 + t0 * dx), Math.round(y1 + t0 * dy), Math.round(x1 + t1 * dx),
+                Math.round(y1 + t1 * dy)];
+    }
+
+    function drawLine(x1, y1, x2, y2) {
+        const dx = Math.abs(x2 - x1), dy = -Math.abs(y2 - y1);
+        const sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+        let err = dx + dy, x = x1, y = y1, runX = x, runY = y;
+        const flush = (ex, ey) => fillDev(Math.min(runX, ex), Math.min(runY, ey),
+                                          Math.max(runX, ex) + 1, Math.max(runY, ey) + 1);
+        for (;;) {
+            if (x === x2 && y === y2) {
+                flush(x, y);
+                return;
+            }
+            const e2 = 2 * err;
+            let nx = x, ny = y;
+            if (e2 >= dy) {
+                err += dy;
+                nx += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                ny += sy;
+            }
+            // A run goes on while the step keeps to one row (or one column).
+            if ((dx >= -dy && ny !== y) || (dx < -dy && nx !== x)) {
+                flush(x, y);
+                runX = nx;
+                runY = ny;
+            }
+            x = nx;
+            y = ny;
+        }
+    }
+
+    // ---- Input ----------------------------------------------------------------------------
+
+    const BUTTONS = [1, 4, 2]; // DOM button 0 left, 1 middle, 2 right
+    const buttonOf = (b) => BUTTONS[b] || 0;
+    const shiftOf = (e) => (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+
+    function pointer(phase, e, button) {
+        const r = canvas.getBoundingClientRect();
+        call('web_pointer', phase, button, e.buttons & 7, shiftOf(e), e.clientX - r.left,
+             e.clientY - r.top);
+    }
+
+    function listenCanvas() {
+        let buttons = 0;
+        canvas.addEventListener('pointerdown', (e) => {
+            const b = buttonOf(e.button);
+            if (!b || blocked())
+                return;
+            e.preventDefault();
+            // A drag that starts on the form reaches it outside the canvas too.
+            canvas.setPointerCapture(e.pointerId);
+            buttons = e.buttons & 7;
+            pointer(0, e, b);
+        });
+        canvas.addEventListener('pointermove', (e) => {
+            if (blocked())
+                return;
+            const now = e.buttons & 7;
+            // A second button pressed or let go while one is held comes as a move.
+            if (e.button >= 0 && buttonOf(e.button) && now !== buttons) {
+                const b = buttonOf(e.button);
+                buttons = now;
+                pointer(now & b ? 0 : 2, e, b);
+                return;
+            }
+            buttons = now;
+            pointer(1, e, 0);
+        });
+        const up = (e) => {
+            const b = buttonOf(e.button);
+            if (!b || blocked())
+                return;
+            buttons = e.buttons & 7;
+            pointer(2, e, b);
+        };
+        canvas.addEventListener('pointerup', up);
+        canvas.addEventListener('pointercancel', (e) => {
+            // The browser took the gesture: let go of whatever was held.
+            for (const b of [1, 2, 4])
+                if (buttons & b)
+                    pointer(2, e, b);
+            buttons = 0;
+        });
+        formEl.addEventListener('contextmenu', (e) => e.preventDefault());
+        canvas.addEventListener('mousedown', (e) => e.preventDefault());
+    }
+
+    function listenWindow() {
+        const close = document.getElementById('close');
+        if (close)
+            close.addEventListener('click', () => call('web_close'));
+        const handle = document.getElementById('resize');
+        if (!handle)
+            return;
+        let start = null;
+        handle.addEventListener('pointerdown', (e) => {
+            if (e.button !== 0 || blocked())
+                return;
+            e.preventDefault();
+            handle.setPointerCapture(e.pointerId);
+            start = {x: e.clientX, y: e.clientY, w: width, h: height};
+        });
+        handle.addEventListener('pointermove', (e) => {
+            if (!start || blocked())
+                return;
+            const w = Math.max(1, Math.round(start.w + e.clientX - start.x));
+            const h = Math.max(1, Math.round(start.h + e.clientY - start.y));
+            if (w !== width || h !== height) {
+                width = w;
+                height = h;
+                repaintAll();
+            }
+        });
+        const end = () => {
+            start = null;
+        };
+        handle.addEventListener('pointerup', end);
+        handle.addEventListener('pointercancel', end);
+    }
+
+    function listenControl(id, rec) {
+        const el = rec.input || rec.el;
+        // A drawn button is pressed only by assistive technology: the pointer passes it.
+        if (rec.kind === 'commandbutton' || rec.kind === 'button')
+            el.addEventListener('click', () => call('web_click', id));
+        if (rec.kind === 'textbox') {
+            const typed = () => {
+                if (!blocked())
+                    withText(el.value, (ptr) => M._web_text(id, ptr));
+            };
+            el.addEventListener('input', (e) => {
+                if (!e.isComposing)
+                    typed();
+            });
+            el.addEventListener('compositionend', typed);
+        }
+        if (rec.kind === 'optionbutton') {
+            el.addEventListener('change', () => call('web_select', id));
+            // Keep what the program says, not what the browser toggled, when it refuses.
+            el.addEventListener('click', () => {
+                if (blocked())
+                    el.checked = rec.value;
+            });
+        }
+        el.addEventListener('focus', () => call('web_focus', id));
+    }
+
+    // ---- Timers ---------------------------------------------------------------------------
+
+    function tick(id) {
+        if (isEnded || !M)
+            return;
+        // Held while a message box is open, one tick of a timer at most, as on the desktop.
+        if (dialogOpen) {
+            if (!held.includes(id))
+                held.push(id);
+            return;
+        }
+        M._web_tick(id);
+    }
+
+    function releaseHeld() {
+        while (held.length && !blocked())
+            M._web_tick(held.shift());
+    }
+
+    function advance(ms) {
+        if (!(ms >= 0))
+            throw new RangeError('time runs forward');
+        const until = manualNow + ms;
+        for (;;) {
+            let next = null;
+            for (const t of intervals.values())
+                if (!next || t.due < next.due || (t.due === next.due && t.order < next.order))
+                    next = t;
+            if (!next || next.due > until)
+                break;
+            manualNow = next.due;
+            next.due += next.interval;
+            tick(next.id);
+        }
+        manualNow = until;
+    }
+
+    // ---- Locale ---------------------------------------------------------------------------
+
+    // What the desktop shows for these languages; Intl only for others.
+    const LOCALES = {
+        'cs': [',', 'H:mm:ss', 'dd.MM.yyyy'],
+        'sk': [',', 'H:mm:ss', 'd. M. yyyy'],
+        'en': ['.', 'h:mm:ss AP', 'M/d/yyyy'],
+        'en-GB': ['.', 'HH:mm:ss', 'dd/MM/yyyy'],
+        'de': [',', 'HH:mm:ss', 'dd.MM.yyyy'],
+    };
+
+    function intlLocale(lang) {
+        const quote = (v) => (/[A-Za-z']/.test(v) ? "'" + v.replace(/'/g, '') + "'" : v);
+        const when = new Date(2006, 0, 2, 9, 4, 5);
+        const sep = new Intl.NumberFormat(lang).formatToParts(1.5)
+            .find((p) => p.type === 'decimal');
+        const tf = new Intl.DateTimeFormat(lang, {hour: 'numeric', minute: '2-digit',
+                                                  second: '2-digit'});
+        const h12 = tf.resolvedOptions().hour12;
+        const time = tf.formatToParts(when).map((p) => {
+            if (p.type === 'hour')
+                return (h12 ? 'h' : 'H').repeat(p.value.length);
+            return {minute: 'mm', second: 'ss', dayPeriod: 'AP'}[p.type] || quote(p.value);
+        }).join('');
+        const date = new Intl.DateTimeFormat(lang, {year: 'numeric', month: 'numeric',
+                                                    day: 'numeric'})
+            .formatToParts(when).map((p) => {
+                if (p.type === 'year')
+                    return 'yyyy';
+                if (p.type === 'month' || p.type === 'day')
+                    return (p.type === 'month' ? 'M' : 'd').repeat(p.value.length);
+                return quote(p.value);
+            }).join('');
+        return [sep ? sep.value.charAt(0) : '.', time, date];
+    }
+
+    function localeOf(lang) {
+        if (LOCALES[lang])
+            return LOCALES[lang];
+        const primary = lang.split('-')[0].toLowerCase();
+        if (LOCALES[primary])
+            return LOCALES[primary];
+        try {
+            return intlLocale(lang);
+        } catch (e) {
+            return ['.', 'HH:mm:ss', 'yyyy-MM-dd'];
+        }
+    }
+
+    // ---- What the program calls -----------------------------------------------------------
+
+    const page = {
+        attach(module) {
+            M = module;
+            const fonts = document.fonts ?
+                Promise.all(['13px "Liberation Sans"', 'bold 13px "Liberation Sans"'].map(
+                    (f) => document.fonts.load(f))).catch(() => []) :
+                Promise.resolve();
+            return fonts;
+        },
+
+        open(caption, w, h, color) {
+            formEl = document.getElementById('form');
+            formEl.textContent = '';
+            formEl.style.position = 'relative';
+            formEl.style.backgroundColor = css(color);
+            canvas = document.createElement('canvas');
+            canvas.style.position = 'absolute';
+            canvas.style.left = '0';
+            canvas.style.top = '0';
+            canvas.style.touchAction = 'none';
+            canvas.setAttribute('aria-hidden', 'true');
+            formEl.appendChild(canvas);
+            width = w;
+            height = h;
+            sizeCanvas();
+            page.caption(caption);
+            listenCanvas();
+            listenWindow();
+            watchRatio();
+        },
+
+        caption(text) {
+            document.title = text;
+            const el = document.getElementById('caption');
+            if (el)
+                el.textContent = text;
+            if (formEl)
+                formEl.setAttribute('aria-label', text);
+        },
+
+        backColor(color) {
+            formEl.style.backgroundColor = css(color);
+        },
+
+        element(id, kind, name, index, group) {
+            let el, input = null;
+            if (kind === 'commandbutton') {
+                el = document.createElement('button');
+                el.type = 'button';
+            } else if (kind === 'textbox') {
+                el = input = document.createElement('input');
+                el.type = 'text';
+                el.setAttribute('aria-label', name);
+            } else if (kind === 'optionbutton') {
+                el = document.createElement('label');
+                input = document.createElement('input');
+                input.type = 'radio';
+                input.name = 'group' + group;
+                el.appendChild(input);
+                el.appendChild(document.createTextNode(''));
+            } else if (kind === 'frame') {
+                el = document.createElement('fieldset');
+                el.appendChild(document.createElement('legend'));
+            } else {
+                // A drawn control: an element for assistive technology over its pixels.
+                el = document.createElement('div');
+                el.setAttribute('role', kind);
+                el.className = 'drawn';
+            }
+            el.dataset.control = name;
+            if (index >= 0)
+                el.dataset.index = String(index);
+            // One write for the lot: a form may have thousands of drawn controls.
+            el.style.cssText = DOM_KINDS.has(kind) ? PLACED : PLACED + DRAWN;
+            const rec = {el, input, kind, name, font: null, text: null, value: false, last: ''};
+            elements.set(id, rec);
+            formEl.appendChild(el);
+            listenControl(id, rec);
+        },
+
+        update(id, x, y, w, h, visible, enabled, text, value) {
+            const rec = elements.get(id);
+            if (!rec)
+                return;
+            const el = rec.el;
+            const now = [x, y, w, h, visible, enabled, value].join();
+            if (now === rec.last && text === rec.text)
+                return;
+            rec.last = now;
+            place(el, x, y, w, h);
+            el.style.display = visible ? '' : 'none';
+            if (rec.kind === 'commandbutton' || rec.kind === 'frame')
+                el.disabled = !enabled;
+            else if (rec.input)
+                rec.input.disabled = !enabled;
+            if (rec.text !== text) {
+                rec.text = text;
+                if (rec.kind === 'commandbutton')
+                    el.textContent = text;
+                else if (rec.kind === 'optionbutton')
+                    el.lastChild.textContent = text;
+                else if (rec.kind === 'frame')
+                    el.firstChild.textContent = text;
+                else if (rec.kind !== 'textbox')
+                    el.textContent = text;
+            }
+            if (rec.kind === 'textbox' && rec.input.value !== text)
+                rec.input.value = text;
+            if (rec.kind === 'optionbutton') {
+                rec.value = !!value;
+                rec.input.checked = rec.value;
+            }
+            if (!DOM_KINDS.has(rec.kind))
+                el.setAttribute('aria-label', rec.kind === 'note' ? text : rec.name);
+        },
+
+        font(id, name, px, bold, italic, underline) {
+            const rec = elements.get(id);
+            if (!rec)
+                return;
+            rec.font = {name, px, bold, italic, underline};
+            const s = rec.el.style;
+            s.fontFamily = '"' + name + '", "Liberation Sans", sans-serif';
+            s.fontSize = px + 'px';
+            s.fontWeight = bold ? 'bold' : 'normal';
+            s.fontStyle = italic ? 'italic' : 'normal';
+            s.textDecoration = underline ? 'underline' : 'none';
+            if (rec.input && rec.input !== rec.el) {
+                rec.input.style.font = 'inherit';
+                rec.input.style.textDecoration = 'inherit';
+            }
+        },
+
+        remove(id) {
+            const rec = elements.get(id);
+            if (rec) {
+                rec.el.remove();
+                elements.delete(id);
+            }
+        },
+
+        focus(id) {
+            const rec = elements.get(id);
+            if (rec) {
+                const el = rec.input || rec.el;
+                if (document.activeElement !== el)
+                    el.focus({preventScroll: true});
+            }
+        },
+
+        tabIndex(id, n) {
+            const rec = elements.get(id);
+            if (rec)
+                (rec.input || rec.el).tabIndex = n;
+        },
+
+        picture(id, w, h, argb) {
+            const c = document.createElement('canvas');
+            c.width = w;
+            c.height = h;
+            const g = c.getContext('2d');
+            const img = g.createImageData(w, h);
+            for (let i = 0; i < w * h; ++i) {
+                const p = argb[i];
+                img.data[4 * i] = (p >>> 16) & 255;
+                img.data[4 * i + 1] = (p >>> 8) & 255;
+                img.data[4 * i + 2] = p & 255;
+                img.data[4 * i + 3] = p >>> 24;
+            }
+            g.putImageData(img, 0, 0);
+            pictures.set(id, c);
+        },
+
+        paintBegin(x, y, w, h, color) {
+            ctx.save();
+            ctx.beginPath();
+            ctx.rect(dev(x), dev(y), dev(x + w) - dev(x), dev(y + h) - dev(y));
+            ctx.clip();
+            ctx.fillStyle = css(color);
+            fillDev(x, y, x + w, y + h);
+            ctx.fillStyle = '#000';
+        },
+
+        paintEnd() {
+            ctx.restore();
+        },
+
+        paintText(x, y, w, h, text, f, align) {
+            ctx.save();
+            ctx.beginPath();
+            ctx.rect(dev(x), dev(y), dev(x + w) - dev(x), dev(y + h) - dev(y));
+            ctx.clip();
+            ctx.font = fontString(f);
+            if (document.fonts && !document.fonts.check(ctx.font))
+                document.fonts.load(ctx.font).then(() => repaintAll(), () => {});
+            ctx.fillStyle = '#000';
+            ctx.textBaseline = 'alphabetic';
+            const m = ctx.measureText('Ág');
+            const ascent = m.fontBoundingBoxAscent || m.actualBoundingBoxAscent;
+            const lineHeight = ascent + (m.fontBoundingBoxDescent || m.actualBoundingBoxDescent);
+            const left = dev(x), right = dev(x + w);
+            let top = dev(y);
+            for (const line of wrap(text, right - left)) {
+                const lw = ctx.measureText(line).width;
+                const lx = align === 1 ? right - lw : align === 2 ? left + (right - left - lw) / 2 :
+                                                                     left;
+                const base = Math.round(top + ascent);
+                ctx.fillText(line, Math.round(lx), base);
+                if (f.underline)
+                    ctx.fillRect(Math.round(lx), base + Math.max(1, Math.round(ratio)),
+                                 Math.round(lw), Math.max(1, Math.round(ratio)));
+                top += lineHeight;
+            }
+            ctx.restore();
+        },
+
+        // A one-pixel border on the rectangle's inner edge.
+        paintBorder(x, y, w, h) {
+            fillDev(x, y, x + w, y + 1);
+            fillDev(x, y + h - 1, x + w, y + h);
+            fillDev(x, y, x + 1, y + h);
+            fillDev(x + w - 1, y, x + w, y + h);
+        },
+
+        // The picture's top left w by h pixels (no more than its control shows).
+        paintPicture(id, x, y, w, h) {
+            const pic = pictures.get(id);
+            if (pic && w > 0 && h > 0)
+                ctx.drawImage(pic, 0, 0, w, h, dev(x), dev(y), dev(x + w) - dev(x),
+                              dev(y + h) - dev(y));
+        },
+
+        paintLine(x1, y1, x2, y2, color) {
+            const l = clipLine(x1, y1, x2, y2);
+            if (l) {
+                ctx.fillStyle = css(color);
+                drawLine(...l);
+                ctx.fillStyle = '#000';
+            }
+        },
+
+        timerStart(id, interval) {
+            page.timerStop(id);
+            if (manual)
+                intervals.set(id, {id, interval, due: manualNow + interval, order: manualOrder++});
+            else
+                intervals.set(id, setInterval(() => tick(id), interval));
+        },
+
+        timerStop(id) {
+            if (!manual && intervals.has(id))
+                clearInterval(intervals.get(id));
+            intervals.delete(id);
+            const i = held.indexOf(id);
+            if (i >= 0)
+                held.splice(i, 1);
+        },
+
+        // Local date and time as a date value: days since 30 December 1899.
+        now() {
+            let local = manualNow;
+            if (!manual) {
+                const d = new Date();
+                local = d.getTime() - d.getTimezoneOffset() * 60000;
+            }
+            return local / 86400000 + 25569;
+        },
+
+        locale() {
+            return localeOf(navigator.language || 'cs').join('\t');
+        },
+
+        message(title, text, style, done) {
+            let box = document.getElementById('msgbox');
+            if (!box) {
+                box = document.createElement('dialog');
+                box.id = 'msgbox';
+                const h = document.createElement('h2');
+                h.className = 'caption';
+                const p = document.createElement('p');
+                p.className = 'text';
+                const ok = document.createElement('button');
+                ok.type = 'button';
+                ok.className = 'ok';
+                ok.textContent = 'OK';
+                ok.addEventListener('click', () => box.close());
+                box.addEventListener('keydown', (e) => {
+                    if (e.key === 'Enter') {
+                        e.preventDefault();
+                        box.close();
+                    }
+                });
+                box.append(h, p, ok);
+                document.body.appendChild(box);
+            }
+            box.querySelector('.caption').textContent = title;
+            box.querySelector('.text').textContent = text;
+            const icon = box.querySelector('.icon-error');
+            if (style === 16 && !icon) {
+                const i = document.createElement('span');
+                i.className = 'icon-error';
+                i.setAttribute('role', 'img');
+                i.setAttribute('aria-label', 'Chyba');
+                box.insertBefore(i, box.querySelector('.text'));
+            } else if (style !== 16 && icon) {
+                icon.remove();
+            }
+            const before = document.activeElement;
+            dialogOpen = true;
+            box.addEventListener('close', () => {
+                dialogOpen = false;
+                if (before && before.isConnected && before.focus)
+                    before.focus({preventScroll: true});
+                done();
+                // The handler has run on to its end, or waits on another box.
+                releaseHeld();
+            }, {once: true});
+            box.showModal();
+            box.querySelector('.ok').focus();
+        },
+
+        ended() {
+            isEnded = true;
+            for (const h of intervals.values())
+                if (!manual)
+                    clearInterval(h);
+            intervals.clear();
+            held.length = 0;
+            const win = document.getElementById('window') || document.body;
+            for (const id of ['form', 'resize']) {
+                const el = document.getElementById(id);
+                if (el)
+                    el.remove();
+            }
+            const p = document.createElement('p');
+            p.id = 'ended';
+            const a = document.createElement('a');
+            a.href = 'index.html';
+            a.textContent = 'Zpět na seznam programů';
+            p.append('Program skončil. ', a);
+            win.appendChild(p);
+        },
+    };
+
+    globalThis.FormsRuntime = page;
+    if (manual)
+        window.formsTest = {advance};
+})();

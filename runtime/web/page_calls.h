@@ -1,0 +1,35 @@
+#pragma once
+// The page's side (js/bridge.js, then js/forms-runtime.js): what the C++ side asks of it.
+// Coordinates are CSS pixels of the client area; texts are UTF-8.
+#include <cstdint>
+
+extern "C" {
+void rt_open(const char* caption, int width, int height, std::uint32_t color);
+void rt_caption(const char* caption);
+void rt_back_color(std::uint32_t color);
+// kind: "commandbutton", "textbox", "optionbutton", "frame", or the ARIA role of a drawn
+// control ("note", "img", "button", "separator").
+void rt_element(int id, const char* kind, const char* name, int index, int group);
+void rt_update(int id, int x, int y, int w, int h, bool visible, bool enabled, const char* text,
+               bool value);
+void rt_font(int id, const char* name, double px, bool bold, bool italic, bool underline);
+void rt_remove(int id);
+void rt_focus(int id);
+void rt_tab_index(int id, int n);
+void rt_picture(int id, int width, int height, const std::uint32_t* argb);
+void rt_paint_begin(int x, int y, int w, int h, std::uint32_t color);
+void rt_paint_end();
+void rt_paint_text(int x, int y, int w, int h, const char* text, const char* font, double px,
+                   bool bold, bool italic, bool underline, int align);
+void rt_paint_border(int x, int y, int w, int h);
+// The picture's top left w by h pixels at x, y.
+void rt_paint_picture(int id, int x, int y, int w, int h);
+void rt_paint_line(int x1, int y1, int x2, int y2, std::uint32_t color);
+void rt_timer_start(int id, int interval);
+void rt_timer_stop(int id);
+double rt_now();
+void rt_locale(char* buffer, int size);
+void rt_ended();
+// Returns when the user has closed the box; the wasm is suspended meanwhile (ASYNCIFY).
+void rt_message(const char* title, const char* text, int style);
+}

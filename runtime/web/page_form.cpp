@@ -1,0 +1,364 @@
+#include "page_form.h"
+
+#include "page_calls.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rt::web {
+namespace {
+
+// Past this no screen shows anything; it keeps every pixel value far inside int.
+constexpr double kPixelLimit = 1 << 24;
+
+int clampPixel(double v) {
+    if (std::isnan(v))
+        return 0;
+    return int(std::lround(std::clamp(v, -kPixelLimit, kPixelLimit)));
+}
+
+// Point sizes at 96 dpi, as the desktop takes them.
+double fontPixels(const Font& f) {
+    return std::max(1.0, std::round(f.size * 96.0 / 72.0));
+}
+
+// The font of a native kind, which the page's element shows.
+const Font* fontOf(const Control& c) {
+    switch (c.kind()) {
+    case Kind::CommandButton:
+        return &static_cast<const CommandButton&>(c).Font.get();
+    case Kind::TextBox:
+        return &static_cast<const TextBox&>(c).Font.get();
+    case Kind::OptionButton:
+        return &static_cast<const OptionButton&>(c).Font.get();
+    case Kind::Frame:
+        return &static_cast<const Frame&>(c).Font.get();
+    default:
+        return nullptr;
+    }
+}
+
+// The element that realises a control: a DOM control for a native kind, else the ARIA
+// role of the element over a drawn one's pixels.
+const char* realisation(const Control& c) {
+    switch (c.role()) {
+    case Role::Button:
+        return c.isNative() ? "commandbutton" : "button";
+    case Role::EditableText:
+        return "textbox";
+    case Role::RadioButton:
+        return "optionbutton";
+    case Role::Grouping:
+        return "frame";
+    case Role::StaticText:
+        return "note";
+    case Role::Separator:
+        return "separator";
+    case Role::Graphic:
+        break;
+    }
+    return "img";
+}
+
+} // namespace
+
+// Paints a drawn control on the page's canvas, or only measures what it would cover.
+class PageCanvas final : public Canvas {
+public:
+    PageCanvas(PageForm& page, bool draw) : page_(page), draw_(draw) {}
+    PixelRect covered;
+
+    void text(const Rect& box, const std::string& text, const Font& font, int alignment) override {
+        const PixelRect r = page_.pixelRect(box);
+        covered = covered.united(r);
+        if (draw_)
+            rt_paint_text(r.x, r.y, r.w, r.h, text.c_str(), font.name.c_str(), fontPixels(font),
+                          font.bold, font.italic, font.underline, alignment);
+    }
+    void border(const Rect& box) override {
+        const PixelRect r = page_.pixelRect(box);
+        covered = covered.united(r);
+        if (draw_)
+            rt_paint_border(r.x, r.y, r.w, r.h);
+    }
+    void picture(const Rect& box, const Picture& picture) override {
+        // At its own size, nothing of it past the box.
+        const PixelRect r = page_.pixelRect(box);
+        const PixelRect shown{r.x, r.y, std::min(picture.width(), r.w),
+                              std::min(picture.height(), r.h)};
+        covered = covered.united(shown);
+        if (draw_)
+            rt_paint_picture(page_.pictureId(picture), r.x, r.y, shown.w, shown.h);
+    }
+    void line(double x1, double y1, double x2, double y2, Color colour) override {
+        const double k = page_.form().unitsPerPixel();
+        const int px1 = clampPixel(x1 / k), py1 = clampPixel(y1 / k);
+        const int px2 = clampPixel(x2 / k), py2 = clampPixel(y2 / k);
+        // One pixel wide about its ends.
+        covered = covered.united({std::min(px1, px2) - 1, std::min(py1, py2) - 1,
+                                  std::abs(px2 - px1) + 3, std::abs(py2 - py1) + 3});
+        if (draw_)
+            rt_paint_line(px1, py1, px2, py2, colour);
+    }
+
+private:
+    PageForm& page_;
+    bool draw_;
+};
+
+PixelRect PixelRect::united(const PixelRect& o) const {
+    if (empty())
+        return o;
+    if (o.empty())
+        return *this;
+    const int l = std::min(x, o.x), t = std::min(y, o.y);
+    return {l, t, std::max(x + w, o.x + o.w) - l, std::max(y + h, o.y + o.h) - t};
+}
+
+PageForm::PageForm(Form& form) : form_(form), host_(form) {
+    const FormLayout& l = form.layout();
+    client_ = {0, 0, clampPixel(l.clientWidth / kTwipsPerPixel),
+               clampPixel(l.clientHeight / kTwipsPerPixel)};
+    rt_open(form.Caption.get().c_str(), client_.w, client_.h, form.BackColor);
+    host_.setBackend(this);
+    for (Control* c : form.controls())
+        controlAdded(*c);
+    damage(client_);
+}
+
+PageForm::~PageForm() {
+    host_.setBackend(nullptr);
+}
+
+Control* PageForm::control(int id) const {
+    auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+int PageForm::idOf(const Control& control) const {
+    auto it = ids_.find(&control);
+    return it == ids_.end() ? 0 : it->second;
+}
+
+PixelRect PageForm::pixelRect(const Rect& r) const {
+    const double k = form_.unitsPerPixel();
+    return {clampPixel(r.left / k), clampPixel(r.top / k), std::max(0, clampPixel(r.width / k)),
+            std::max(0, clampPixel(r.height / k))};
+}
+
+PixelRect PageForm::drawnRect(const Control& control) {
+    PageCanvas extent(*this, false);
+    control.paint(extent);
+    return extent.covered;
+}
+
+void PageForm::start() {
+    host_.start();
+    flush();
+}
+
+void PageForm::pointer(int phase, Integer button, Integer buttons, Integer shift, double x,
+                       double y) {
+    const double k = form_.unitsPerPixel();
+    const Single sx = toSingle(x * k), sy = toSingle(y * k);
+    if (phase == 0)
+        host_.mousePress(button, shift, sx, sy);
+    else if (phase == 1)
+        host_.mouseMove(buttons, shift, sx, sy);
+    else
+        host_.mouseRelease(button, shift, sx, sy);
+    flush();
+}
+
+void PageForm::clicked(int id) {
+    if (Control* c = control(id))
+        host_.clickControl(*c);
+    flush();
+}
+
+void PageForm::typed(int id, const std::string& text) {
+    Control* c = control(id);
+    if (c && c->kind() == Kind::TextBox && !host_.userSetText(static_cast<TextBox&>(*c), text))
+        sync(*c); // refused: the box shows the program's text again
+    flush();
+}
+
+void PageForm::selected(int id) {
+    Control* c = control(id);
+    if (c && c->kind() == Kind::OptionButton) {
+        host_.userSelect(static_cast<OptionButton&>(*c));
+        // The handler may have unloaded it; else it shows what the program holds.
+        if (control(id) == c)
+            sync(*c);
+    }
+    flush();
+}
+
+void PageForm::focused(int id) {
+    if (Control* c = control(id))
+        host_.setFocus(c);
+}
+
+void PageForm::resized(int width, int height) {
+    client_ = {0, 0, width, height};
+    const double k = form_.unitsPerPixel();
+    host_.resizeClient(toSingle(width * k), toSingle(height * k));
+    damage(client_);
+    flush();
+}
+
+// A window's close button: the program stops, as the desktop's quits. The page takes no
+// more input and its timers stop, so no further event runs.
+void PageForm::closed() {
+    rt_ended();
+}
+
+void PageForm::controlAdded(Control& control) {
+    const int id = nextId_++;
+    ids_[&control] = id;
+    controls_[id] = &control;
+    // Options of one container form one group of radio buttons.
+    const int group =
+        control.kind() == Kind::OptionButton
+            ? (&control.parent() == &form_ ? 0 : idOf(static_cast<const Frame&>(control.parent())))
+            : 0;
+    rt_element(id, realisation(control), control.name().c_str(), control.Index(), group);
+    if (const Font* f = fontOf(control))
+        rt_font(id, f->name.c_str(), fontPixels(*f), f->bold, f->italic, f->underline);
+    sync(control);
+    tabOrderStale_ = true;
+    if (!control.isNative()) {
+        painted_[&control] = drawnRect(control);
+        if (control.shown())
+            damage(painted_[&control]);
+    }
+}
+
+void PageForm::controlRemoved(Control& control) {
+    const int id = idOf(control);
+    if (!id)
+        return;
+    rt_remove(id);
+    ids_.erase(&control);
+    controls_.erase(id);
+    tabIndex_.erase(&control);
+    if (auto it = painted_.find(&control); it != painted_.end()) {
+        damage(it->second);
+        painted_.erase(it);
+    }
+    changed_.erase(&control);
+}
+
+void PageForm::controlChanged(Control& control, Aspect aspect) {
+    const int id = idOf(control);
+    if (!id)
+        return; // not announced yet: still being built
+    if (aspect == Aspect::Style)
+        if (const Font* f = fontOf(control))
+            rt_font(id, f->name.c_str(), fontPixels(*f), f->bold, f->italic, f->underline);
+    if (aspect == Aspect::Visibility || aspect == Aspect::Enabled)
+        tabOrderStale_ = true;
+    if (control.isNative()) {
+        sync(control);
+        return;
+    }
+    // The old place is repainted now, the new one at the flush: a control moved in steps
+    // (Left, then Top) repaints its first and last place, not those between.
+    if (changed_.insert(&control).second)
+        damage(painted_[&control]);
+}
+
+void PageForm::sync(const Control& control) {
+    const PixelRect r = pixelRect(control.bounds());
+    const bool value =
+        control.kind() == Kind::OptionButton && static_cast<const OptionButton&>(control).Value;
+    rt_update(idOf(control), r.x, r.y, r.w, r.h, control.shown(), control.Enabled,
+              control.text().c_str(), value);
+}
+
+// The page's tab order is the form's: 1, 2, ... for those in it, -1 for the others, sent
+// where it changed.
+void PageForm::syncTabOrder() {
+    tabOrderStale_ = false;
+    std::unordered_map<const Control*, int> order;
+    int n = 1;
+    for (const Control* c : form_.tabOrder())
+        order[c] = n++;
+    for (const auto& [c, id] : ids_) {
+        const auto it = order.find(c);
+        const int index = it == order.end() ? -1 : it->second;
+        auto [sent, added] = tabIndex_.emplace(c, index);
+        if (added || sent->second != index) {
+            sent->second = index;
+            rt_tab_index(id, index);
+        }
+    }
+}
+
+void PageForm::formChanged(Aspect aspect) {
+    if (aspect == Aspect::Content)
+        rt_caption(form_.Caption.get().c_str());
+    if (aspect == Aspect::Style)
+        rt_back_color(form_.BackColor);
+    damage(client_);
+}
+
+void PageForm::focusChanged(Control* control) {
+    if (control)
+        rt_focus(idOf(*control));
+}
+
+void PageForm::closeForm() {
+    rt_ended();
+}
+
+void PageForm::damage(const PixelRect& rect) {
+    if (!rect.intersects(client_) || (damage_.size() == 1 && damage_[0].covers(client_)))
+        return;
+    if (rect.covers(client_))
+        damage_.clear(); // one paint of everything
+    damage_.push_back(rect);
+}
+
+int PageForm::pictureId(const Picture& picture) {
+    auto it = pictures_.find(picture.data());
+    if (it == pictures_.end()) {
+        const int id = int(pictures_.size()) + 1;
+        rt_picture(id, picture.width(), picture.height(), picture.data()->argb.data());
+        it = pictures_.emplace(picture.data(), SentPicture{picture, id}).first;
+    }
+    return it->second.id;
+}
+
+void PageForm::flush() {
+    if (tabOrderStale_)
+        syncTabOrder();
+    for (const Control* c : changed_) {
+        PixelRect& r = painted_[c];
+        r = drawnRect(*c);
+        if (c->shown())
+            damage(r);
+        sync(*c);
+    }
+    changed_.clear();
+    if (damage_.empty())
+        return;
+    if (damage_.size() > 64) {
+        // Many small rectangles cost more to track than their union does to paint.
+        PixelRect all;
+        for (const PixelRect& r : damage_)
+            all = all.united(r);
+        damage_.assign(1, all);
+    }
+    for (const PixelRect& region : damage_) {
+        rt_paint_begin(region.x, region.y, region.w, region.h, form_.BackColor);
+        PageCanvas canvas(*this, true);
+        for (const Control* c : host_.stacking())
+            if (!c->isNative() && c->shown() && drawnRect(*c).intersects(region))
+                c->paint(canvas);
+        rt_paint_end();
+    }
+    damage_.clear();
+}
+
+} // namespace rt::web

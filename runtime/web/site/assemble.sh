@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# assemble.sh BIN_DIR ICON_DIR OUT_DIR: writes the static site into OUT_DIR.
+#   BIN_DIR   the web build's NAME.js and NAME.wasm for every program (and forms-runtime.js)
+#   ICON_DIR  the desktop build's icons (ICON_DIR/48x48/apps/NAME.png)
+# One page per program of programs.list, the index with each program's icon and its Czech
+# name and line from its desktop entry, forms.css and Liberation Sans. Relative paths only.
+# RT_WEB_EXTRA_PAGES="NAME...": pages for these too, left off the index (the tests' fixture).
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../../.." && pwd)
+[ $# -eq 3 ] || { echo "usage: $0 BIN_DIR ICON_DIR OUT_DIR" >&2; exit 2; }
+bin=$1 icons=$2 out=$3
+# Liberation Sans 2 (fonts-liberation2's files) and its copyright file.
+fonts=${RT_WEB_FONT_DIR:?set RT_WEB_FONT_DIR to a folder with LiberationSans-*.ttf and copyright}
+
+html_escape() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's/"/\&quot;/g'; }
+
+# desktop_key FILE KEY: the value of KEY= in a desktop entry.
+desktop_key() { sed -n "s/^$2=//p" "$1" | head -n 1; }
+
+names=() dirs=() lines=()
+while read -r name dir line; do
+    case $name in '' | '#'*) continue ;; esac
+    names+=("$name") dirs+=("$dir") lines+=("$line")
+done <"$root/programs.list"
+
+missing=()
+for name in "${names[@]}"; do
+    for f in "$bin/$name.js" "$bin/$name.wasm" "$icons/48x48/apps/$name.png"; do
+        [ -f "$f" ] || missing+=("$f")
+    done
+done
+extra=(${RT_WEB_EXTRA_PAGES-})
+for name in "${extra[@]}"; do
+    for f in "$bin/$name.js" "$bin/$name.wasm"; do
+        [ -f "$f" ] || missing+=("$f")
+    done
+done
+for f in "$fonts"/LiberationSans-{Regular,Bold,Italic,BoldItalic}.ttf "$fonts/copyright"; do
+    [ -f "$f" ] || missing+=("$f")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    printf 'assemble.sh: missing %s\n' "${missing[@]}" >&2
+    exit 1
+fi
+
+# Written beside OUT_DIR and moved into place, so that a server on OUT_DIR never sees half a site.
+mkdir -p "$(dirname "$out")"
+tmp=$(mktemp -d "$(dirname "$out")/.site.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$tmp/fonts" "$tmp/icons"
+
+cp "$here/forms.css" "$tmp/"
+for face in Regular Bold Italic BoldItalic; do
+    cp "$fonts/LiberationSans-$face.ttf" "$tmp/fonts/"
+done
+# The font's licence travels with it (SIL Open Font License).
+cp "$fonts/copyright" "$tmp/fonts/LICENSE.txt"
+
+runtime_script=""
+if [ -f "$bin/forms-runtime.js" ]; then
+    cp "$bin/forms-runtime.js" "$tmp/"
+    runtime_script='<script defer src="forms-runtime.js"></script>'
+fi
+
+# write_page NAME: NAME.html from the template, its scripts deferred in order.
+write_page() {
+    local scripts="<script defer src=\"$1.js\"></script>"
+    [ -z "$runtime_script" ] || scripts="$runtime_script"$'\n'"$scripts"
+    awk -v name="$1" -v scripts="$scripts" \
+        '{ gsub(/@NAME@/, name); if ($0 == "@SCRIPTS@") print scripts; else print }' \
+        "$here/page.html" >"$tmp/$1.html"
+}
+
+items=""
+for i in "${!names[@]}"; do
+    name=${names[$i]}
+    cp "$bin/$name.js" "$bin/$name.wasm" "$tmp/"
+    cp "$icons/48x48/apps/$name.png" "$tmp/icons/$name.png"
+
+    write_page "$name"
+
+    entry="$root/desktop/applications/$name.desktop"
+    title="" comment=${lines[$i]}
+    if [ -f "$entry" ]; then
+        title=$(desktop_key "$entry" 'Name\[cs\]')
+        comment=$(desktop_key "$entry" 'Comment\[cs\]')
+        [ -n "$comment" ] || comment=${lines[$i]}
+    fi
+    title=$(printf '%s' "$title" | html_escape)
+    comment=$(printf '%s' "$comment" | html_escape)
+    item="<li><img src=\"icons/$name.png\" alt=\"\" width=\"48\" height=\"48\">"
+    item+="<span><a href=\"$name.html\">$name</a>"
+    [ -n "$title" ] && item+=" <span class=\"name\">($title)</span>"
+    item+="</span><span class=\"line\">$comment</span></li>"
+    items+="$item"$'\n'
+done
+for name in "${extra[@]}"; do
+    cp "$bin/$name.js" "$bin/$name.wasm" "$tmp/"
+    write_page "$name"
+done
+awk -v items="${items%$'\n'}" '{ if ($0 == "@PROGRAMS@") print items; else print }' \
+    "$here/index.html" >"$tmp/index.html"
+
+chmod -R a+rX "$tmp"
+rm -rf "$out.old"
+[ -e "$out" ] && mv "$out" "$out.old"
+mv "$tmp" "$out"
+trap - EXIT
+rm -rf "$out.old"

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# run.sh SITE_DIR: the browser tests on a site folder (tools/web.sh test installs what they
+# need and runs them). The browser is the system's Chromium, or $CHROMIUM.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+export RT_WEB_SITE=$(cd "$1" && pwd)
+cd "$here"
+exec node --test --test-reporter=spec site.test.mjs programs.test.mjs runtime.test.mjs

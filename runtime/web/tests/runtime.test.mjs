@@ -1,0 +1,200 @@
+// What the page runtime does for every program, through real pages: the message box that
+// holds the form and its timers, End and the close button, the corner handle, a crisp frame
+// at devicePixelRatio 2, and a drag that leaves the canvas.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import * as h from './harness.mjs';
+
+let server, browser, context;
+before(async () => {
+    server = await h.startServer();
+    browser = await h.launch();
+    context = await h.newContext(browser);
+});
+after(async () => {
+    await browser?.close();
+    server?.close();
+});
+
+const red = h.is(255, 0, 0), green = h.is(0, 128, 0);
+const dialogState = (page) => page.evaluate(() => {
+    const d = document.querySelector('dialog#msgbox');
+    return d && d.open && {
+        caption: d.querySelector('.caption').textContent, text: d.querySelector('.text').textContent,
+        ok: d.querySelector('button.ok').textContent, icon: d.querySelector('.icon-error') !== null,
+        modal: d.matches(':modal'),
+    };
+});
+const focused = (page) => page.evaluate(() => document.activeElement?.closest('[data-control]')?.dataset.control ?? null);
+
+test('a message box holds the form until Enter or Escape closes it; then the focus comes back', async () => {
+    const page = await h.openProgram(context, server.url, 'brickfall');
+    await page.click('input[data-control="tbPocet"]');
+    await page.keyboard.type('0');
+    await page.click('button[data-control="cbZobraz"]');
+    await page.waitForSelector('dialog#msgbox[open]');
+    assert.deepEqual(await dialogState(page), { caption: 'brickfall', text: 'Umim stavet nejmene jednen radek.',
+        ok: 'OK', icon: false, modal: true });
+
+    // Clicks and keys meant for the form reach nothing while it is open.
+    const box = await page.locator('input[data-control="tbPocet"]').boundingBox();
+    await page.mouse.click(box.x + 5, box.y + 5);
+    await page.keyboard.type('5');
+    const button = await page.locator('button[data-control="cbZobraz"]').boundingBox();
+    await page.mouse.click(button.x + 5, button.y + 5);
+    assert.equal(await page.inputValue('input[data-control="tbPocet"]'), '0');
+    assert.ok(await dialogState(page), 'still open');
+    assert.equal(await page.locator('dialog#msgbox[open]').count(), 1);
+
+    await page.keyboard.press('Enter');
+    assert.equal(await dialogState(page), false);
+    assert.equal(await focused(page), 'cbZobraz');
+
+    // The form takes input again; a second refusal is closed with Escape.
+    await page.fill('input[data-control="tbPocet"]', '2');
+    await page.click('button[data-control="cbZobraz"]');
+    await h.settle(page);
+    assert.ok((await h.canvas(page)).box(red), 'the pyramid after the box');
+    await page.fill('input[data-control="tbPocet"]', '-2');
+    await page.click('button[data-control="cbZobraz"]');
+    await page.waitForSelector('dialog#msgbox[open]');
+    await page.keyboard.press('Escape');
+    assert.equal(await dialogState(page), false);
+    assert.equal(await focused(page), 'cbZobraz');
+    assert.ok((await h.canvas(page)).box(red), 'a refusal leaves the pyramid');
+    await h.assertClean(page, server.url);
+    await page.close();
+});
+
+test('the error box of style 16 has its icon and its title', async () => {
+    const page = await h.openProgram(context, server.url, 'greeter');
+    await page.click('button[data-control="cbPozdrav"]');
+    await page.waitForSelector('dialog#msgbox[open]');
+    assert.deepEqual(await dialogState(page), { caption: 'Chyba', text: 'Nebylo zadano zadne jmeno!', ok: 'OK',
+        icon: true, modal: true });
+    await page.click('dialog#msgbox button.ok');
+    assert.equal(await dialogState(page), false);
+    assert.equal(await page.isVisible('button[data-control="cbPozdrav"]'), true);
+    assert.equal(await page.isVisible('button[data-control="cbKonec"]'), false);
+    await page.close();
+});
+
+test('a tick due while a message box is open waits until it is closed', async () => {
+    const page = await h.openProgram(context, server.url, 'webfixture');
+    const ticks = async () => Number(await h.spoken(page, 'lbTicks'));
+    await h.advance(page, 300);
+    assert.equal(await ticks(), 3);
+    await page.click('button[data-control="Command1"]');
+    await page.waitForSelector('dialog#msgbox[open]');
+    await h.advance(page, 500);
+    assert.equal(await ticks(), 3, 'a tick ran under the box');
+    await page.keyboard.press('Enter');
+    await h.settle(page);
+    const released = await ticks();
+    assert.ok(released >= 4 && released <= 8, `the held ticks after the box: ${released}`);
+    await h.advance(page, 100);
+    assert.equal(await ticks(), released + 1, 'and the timer goes on at its interval');
+    await page.close();
+});
+
+const ended = async (page) => page.evaluate(() => ({
+    form: document.querySelector('#form') !== null, resize: document.querySelector('#resize') !== null,
+    text: document.querySelector('#ended')?.textContent,
+    link: document.querySelector('#ended a')?.getAttribute('href'),
+}));
+const endedPage = { form: false, resize: false, text: 'Program skončil. Zpět na seznam programů', link: 'index.html' };
+
+test('End leaves the ended page, which takes no input and links to the index', async () => {
+    const page = await h.openProgram(context, server.url, 'greeter');
+    await page.fill('input[data-control="tbJmeno"]', 'Eva');
+    await page.click('button[data-control="cbPozdrav"]');
+    await page.click('button[data-control="cbKonec"]');
+    assert.deepEqual(await ended(page), endedPage);
+    // An ended program's timers and keys are gone with it.
+    await page.keyboard.press('Enter');
+    await page.evaluate(() => window.formsTest?.advance(1000));
+    assert.deepEqual(await ended(page), endedPage);
+    await page.click('#ended a');
+    await page.waitForSelector('#programs');
+    await page.close();
+});
+
+test('the close button ends a program as a window\'s close button does', async () => {
+    const page = await h.openProgram(context, server.url, 'lapwatch');
+    await page.click('button[data-control="cbStop"]');
+    await page.click('#close');
+    assert.deepEqual(await ended(page), endedPage);
+    await page.evaluate(() => window.formsTest?.advance(3000));
+    assert.deepEqual(await ended(page), endedPage);
+    await h.assertClean(page, server.url);
+    await page.close();
+});
+
+test('the corner handle resizes the client area, and the program sees the new size', async () => {
+    const page = await h.openProgram(context, server.url, 'brickfall');
+    const form = page.locator('#form');
+    assert.deepEqual(await form.evaluate((e) => [e.offsetWidth, e.offsetHeight]), [728, 500]);
+    const handle = await page.locator('#resize').boundingBox();
+    await page.mouse.move(handle.x + handle.width / 2, handle.y + handle.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(handle.x + handle.width / 2 - 128, handle.y + handle.height / 2 - 100, { steps: 5 });
+    await page.mouse.up();
+    assert.deepEqual(await form.evaluate((e) => [e.offsetWidth, e.offsetHeight]), [600, 400]);
+    // The canvas follows at the device-pixel ratio, and the pyramid stands on the new floor.
+    assert.deepEqual(await page.evaluate(() => {
+        const c = document.querySelector('#form canvas');
+        return [c.width, c.height];
+    }), [600, 400]);
+    await page.fill('input[data-control="tbPocet"]', '1');
+    await page.click('button[data-control="cbZobraz"]');
+    await h.settle(page);
+    assert.deepEqual((await h.canvas(page)).box(red), { left: 1, top: 386, right: 59, bottom: 399 });
+    await h.assertClean(page, server.url);
+    await page.close();
+});
+
+test('at devicePixelRatio 2 the canvas has twice the pixels and pictures stay sharp', async () => {
+    const sharp = await h.newContext(browser, { dpr: 2 });
+    const page = await h.openProgram(sharp, server.url, 'brickfall');
+    await page.fill('input[data-control="tbPocet"]', '2');
+    await page.click('button[data-control="cbZobraz"]');
+    await h.settle(page);
+    // The apex at (30, 470): 120 x 30 device pixels of red inside a black outline 2 wide, and
+    // no colour in between: every source pixel is a 2 x 2 block.
+    const shown = await h.canvas(page, [30, 470, 60, 15]);
+    assert.equal(shown.dpr, 2);
+    assert.deepEqual([shown.width, shown.height], [1456, 1000]);
+    const colours = new Set();
+    for (let y = 940; y < 970; y++)
+        for (let x = 60; x < 180; x++) colours.add(shown.px(x, y).join(','));
+    assert.deepEqual([...colours].sort(), ['0,0,0', '255,0,0']);
+    assert.deepEqual(shown.box(red), { left: 31, top: 471, right: 89, bottom: 484 });
+    await sharp.close();
+});
+
+test('a drag that leaves the canvas keeps its events: the release outside still throws the ball', async () => {
+    const page = await h.openProgram(context, server.url, 'bounceball');
+    const form = await page.locator('#form').boundingBox();
+    const start = await h.formPoint(page, 100, 300);
+    await page.mouse.move(start.x, start.y);
+    await page.mouse.down();
+    // Out over the page, past the window's right edge, and released there: X is 700 pixels,
+    // 10500 twips, so the step is (10500 - 4477.5) / 8 twips, 50.1875 pixels.
+    const outside = { x: form.x + 700, y: form.y + 130 };
+    assert.ok(outside.x > form.x + form.width);
+    await page.mouse.move(outside.x, outside.y, { steps: 6 });
+    await page.mouse.up();
+    await h.advance(page, 25);
+    const disc = h.pictureBox('ball/pictures/ball.xpm', '#008000');
+    const b = (await h.canvas(page)).box(green);
+    assert.ok(Math.abs(b.left - disc.left - (288 + 50.1875)) <= 1, `the ball after one tick: ${b.left}`);
+    // The context menu stays away from the form.
+    const menu = await page.evaluate(() => {
+        const e = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+        document.querySelector('#form canvas').dispatchEvent(e);
+        return e.defaultPrevented;
+    });
+    assert.equal(menu, true);
+    await h.assertClean(page, server.url);
+    await page.close();
+});

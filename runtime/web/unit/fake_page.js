@@ -1,0 +1,38 @@
+// A page for the C++ side's tests under node: each call the backend makes is written as one
+// line of a log ("name arg arg ..."), which the test takes and reads.
+var FakePage = {
+    $fakeLog: [],
+    $fakeCall__deps: ['$fakeLog'],
+    $fakeCall: function(name, args) {
+        fakeLog.push([name].concat(args).join(' '));
+    },
+    fake_page_take__deps: ['$fakeLog', 'malloc'],
+    fake_page_take: function() {
+        var text = fakeLog.join('\n');
+        fakeLog.length = 0;
+        var size = lengthBytesUTF8(text) + 1;
+        var ptr = _malloc(size);
+        stringToUTF8(text, ptr, size);
+        return ptr;
+    },
+};
+var FAKE_CALLS = {
+    rt_open: 'stii', rt_caption: 's', rt_back_color: 'i', rt_element: 'issii',
+    rt_update: 'iiiiiiisi', rt_font: 'isiiii', rt_remove: 'i', rt_focus: 'i',
+    rt_tab_index: 'ii', rt_picture: 'iii', rt_paint_begin: 'iiiii', rt_paint_end: '',
+    rt_paint_text: 'iiiissiiiii', rt_paint_border: 'iiii', rt_paint_picture: 'iiiii',
+    rt_paint_line: 'iiiii', rt_timer_start: 'ii', rt_timer_stop: 'i', rt_ended: '',
+    rt_message: 'ssi',
+};
+Object.keys(FAKE_CALLS).forEach(function(name) {
+    var kinds = FAKE_CALLS[name];
+    FakePage[name + '__deps'] = ['$fakeCall'];
+    // Texts are decoded; every other argument is logged as given.
+    FakePage[name] = new Function('return function() { var a = [];' +
+        ' for (var i = 0; i < arguments.length; ++i) a.push("' + kinds + '".charAt(i) === "s" ?' +
+        ' JSON.stringify(UTF8ToString(arguments[i])) : arguments[i]);' +
+        ' fakeCall("' + name.slice(3) + '", a); }')();
+});
+FakePage.rt_now = function() { return 46378.5; };
+FakePage.rt_locale = function(buffer, size) { stringToUTF8(',\tH:mm:ss\tdd.MM.yyyy', buffer, size); };
+mergeInto(LibraryManager.library, FakePage);

@@ -1,0 +1,193 @@
+// The page backend against a fake page (fake_page.js) that logs each call: what each kind
+// becomes, what a change repaints, how input reaches the form, and the ended state.
+#include "testing/driver.h"
+#include "web/page_form.h"
+#include "web/web_runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern "C" char* fake_page_take();
+
+namespace rt::web {
+namespace {
+
+using testing::Driver;
+
+// The calls since the last take whose names start with one of the prefixes.
+std::vector<std::string> take(std::initializer_list<std::string> prefixes) {
+    char* text = fake_page_take();
+    std::istringstream in(text);
+    std::free(text);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        for (const std::string& p : prefixes)
+            if (line.rfind(p, 0) == 0)
+                lines.push_back(line);
+    return lines;
+}
+
+const char* const kDot[] = {"2 2 1 1", "r c #FF0000", "rr", "rr"};
+
+class SampleForm final : public Form {
+public:
+    explicit SampleForm(Environment& env)
+        : Form(env, {.caption = "Vzor", .clientWidth = 3000, .clientHeight = 1500}) {
+        MouseDown = [this](Integer b, Integer s, Single x, Single y) {
+            downs.push_back({b, s, x, y});
+        };
+        cbEnd.Click = [this] { End(); };
+    }
+    struct Down {
+        Integer button, shift;
+        Single x, y;
+        bool operator==(const Down&) const = default;
+    };
+    std::vector<Down> downs;
+
+    Label lbText{
+        *this, "lbText", {.left = 0, .top = 0, .width = 1500, .height = 300, .caption = "Ahoj"}};
+    Image imDot{*this, "imDot", {.left = 1500, .top = 750, .picture = kDot}};
+    CommandButton cbEnd{
+        *this,
+        "cbEnd",
+        {.left = 0, .top = 900, .width = 900, .height = 450, .caption = "Konec", .tabIndex = 1}};
+    TextBox tbName{
+        *this, "tbName", {.left = 1050, .top = 900, .width = 900, .height = 450, .tabIndex = 0}};
+    Frame fmWho{
+        *this, "fmWho", {.left = 1950, .top = 0, .width = 1050, .height = 900, .caption = "Kdo"}};
+    OptionButton obA{
+        fmWho,
+        "obA",
+        {.left = 60, .top = 150, .width = 900, .height = 300, .caption = "A", .value = true}};
+    OptionButton obB{
+        fmWho, "obB", {.left = 60, .top = 450, .width = 900, .height = 300, .caption = "B"}};
+};
+
+class PageFormTest : public ::testing::Test {
+protected:
+    Driver d{"vzor"};
+    SampleForm f{d.env()};
+};
+
+TEST_F(PageFormTest, EachKindBecomesItsElementAndOptionsOfOneFrameOneGroup) {
+    PageForm page(f);
+    EXPECT_EQ(take({"open", "element"}), (std::vector<std::string>{
+                                             "open \"Vzor\" 200 100 15790320",
+                                             "element 1 \"note\" \"lbText\" -1 0",
+                                             "element 2 \"img\" \"imDot\" -1 0",
+                                             "element 3 \"commandbutton\" \"cbEnd\" -1 0",
+                                             "element 4 \"textbox\" \"tbName\" -1 0",
+                                             "element 5 \"frame\" \"fmWho\" -1 0",
+                                             "element 6 \"optionbutton\" \"obA\" -1 5",
+                                             "element 7 \"optionbutton\" \"obB\" -1 5",
+                                         }));
+    d.start(f);
+    page.flush();
+    // Tab order: the text box, the button, then the options; labels and images take none.
+    const auto tabs = take({"tab_index"});
+    for (const char* expected : {"tab_index 4 1", "tab_index 3 2", "tab_index 6 3", "tab_index 7 4",
+                                 "tab_index 1 -1", "tab_index 2 -1"})
+        EXPECT_NE(std::find(tabs.begin(), tabs.end(), expected), tabs.end()) << expected;
+}
+
+TEST_F(PageFormTest, AMovedPictureRepaintsItsOldAndNewPlaceOnly) {
+    PageForm page(f);
+    d.start(f);
+    page.flush();
+    take({});
+    f.imDot.Left = 2250;
+    f.imDot.Top = 150; // two steps, one repaint of the first and the last place
+    EXPECT_EQ(take({"paint"}), std::vector<std::string>{}); // nothing before the flush
+    page.flush();
+    EXPECT_EQ(take({"paint"}), (std::vector<std::string>{
+                                   "paint_begin 100 50 2 2 15790320",
+                                   "paint_end",
+                                   "paint_begin 150 10 2 2 15790320",
+                                   "paint_picture 1 150 10 2 2",
+                                   "paint_end",
+                               }));
+    page.flush();
+    EXPECT_EQ(take({"paint"}), std::vector<std::string>{}); // nothing changed since
+}
+
+TEST(PageForm, APictureBoxShowsNoMoreOfItsPictureThanItsArea) {
+    Driver d{"vzor"};
+    Form f(d.env(), {.clientWidth = 600, .clientHeight = 600});
+    PictureBox pbSmall{
+        f,
+        "pbSmall",
+        {.left = 150, .top = 150, .width = 15, .height = 30, .borderStyle = 0, .picture = kDot}};
+    PageForm page(f);
+    d.start(f);
+    page.flush();
+    const auto painted = take({"paint_picture"});
+    EXPECT_EQ(painted, std::vector<std::string>{"paint_picture 1 10 10 1 2"});
+}
+
+TEST_F(PageFormTest, PointerInCssPixelsReachesTheFormInScaleUnits) {
+    PageForm page(f);
+    d.start(f);
+    page.pointer(0, kRightButton, kRightButton, kShiftMask, 140.5, 80);
+    page.pointer(2, kRightButton, 0, 0, 140.5, 80);
+    // On the label: its press goes to the label, not to the form.
+    page.pointer(0, kLeftButton, kLeftButton, 0, 10, 10);
+    EXPECT_EQ(f.downs, (std::vector<SampleForm::Down>{{kRightButton, kShiftMask, 2107.5f, 1200}}));
+}
+
+TEST_F(PageFormTest, TypingRefusedShowsTheProgramsTextAgain) {
+    PageForm page(f);
+    d.start(f);
+    f.tbName.Text = "Eva";
+    f.tbName.Enabled = false;
+    take({});
+    page.typed(4, "Evička");
+    EXPECT_EQ(f.tbName.Text.get(), "Eva");
+    EXPECT_EQ(take({"update 4"}), std::vector<std::string>{"update 4 70 60 60 30 1 0 \"Eva\" 0"});
+}
+
+TEST_F(PageFormTest, EndAndTheCloseButtonLeaveTheEndedPage) {
+    {
+        PageForm page(f);
+        d.start(f);
+        take({});
+        page.clicked(3); // cbEnd: End
+        EXPECT_EQ(take({"ended"}), std::vector<std::string>{"ended"});
+        EXPECT_TRUE(f.ended());
+    }
+    Driver d2{"vzor"};
+    SampleForm g{d2.env()};
+    PageForm page(g);
+    d2.start(g);
+    take({});
+    page.closed();
+    EXPECT_EQ(take({"ended"}), std::vector<std::string>{"ended"});
+}
+
+TEST(PageLocale, ReadsThePagesConventions) {
+    struct Case {
+        const char* given;
+        char decimal;
+        const char* time;
+        const char* date;
+    };
+    const Case cases[] = {
+        {",\tH:mm:ss\tdd.MM.yyyy", ',', "H:mm:ss", "dd.MM.yyyy"},
+        {".\th:mm:ss AP\tM/d/yyyy", '.', "h:mm:ss AP", "M/d/yyyy"},
+        {"", '.', "HH:mm:ss", "yyyy-MM-dd"},        // nothing given: the C locale
+        {",\tH:mm", '.', "HH:mm:ss", "yyyy-MM-dd"}, // half given: the C locale
+    };
+    for (const Case& c : cases) {
+        const Locale l = localeFrom(c.given);
+        EXPECT_EQ(l.decimalSeparator, c.decimal) << c.given;
+        EXPECT_EQ(l.timePattern, c.time) << c.given;
+        EXPECT_EQ(l.shortDatePattern, c.date) << c.given;
+    }
+}
+
+} // namespace
+} // namespace rt::web
