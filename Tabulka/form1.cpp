@@ -2,13 +2,7 @@
 
 namespace tabulka {
 
-Form1::Form1(rt::Environment& env)
-    : rt::Form(env, {.caption = "Tabulka",
-                     .clientLeft = 60,
-                     .clientTop = 345,
-                     .clientWidth = 6240,
-                     .clientHeight = 4155,
-                     .startUpPosition = 3}) {
+Form1::Form1(rt::Environment& env) : rt::Form(env, kForm1Layout) {
     Load = [this] { Form_Load(); };
     cbVlozit.Click = [this] { cbVlozit_Click(); };
 }

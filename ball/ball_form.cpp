@@ -7,8 +7,8 @@ namespace {
 
 const std::span<const char* const> BallForm::kBall = ball_xpm;
 
-BallForm::BallForm(rt::Environment& env, int timerInterval)
-    : rt::Form(env, kForm1Layout), timerInterval_(timerInterval) {
+BallForm::BallForm(rt::Environment& env, int timerInterval) : rt::Form(env, kForm1Layout) {
+    Timer1.Interval = timerInterval;
     MouseDown = [this](rt::Integer b, rt::Integer s, rt::Single x, rt::Single y) {
         Form_MouseDown(b, s, x, y);
     };

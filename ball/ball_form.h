@@ -8,7 +8,8 @@
 namespace ball {
 
 // clang-format off
-inline const rt::FormLayout kForm1Layout{.caption = "Form1", .clientLeft = 60, .clientTop = 345, .clientWidth = 9420, .clientHeight = 6165, .startUpPosition = 3, .backColor = rt::kWhite};
+inline const rt::FormLayout kForm1Layout{.caption = "Form1", .clientLeft = 60, .clientTop = 345,
+    .clientWidth = 9420, .clientHeight = 6165, .startUpPosition = 3, .backColor = rt::kWhite};
 // clang-format on
 
 class BallForm : public rt::Form {
@@ -16,16 +17,13 @@ public:
     // The programs differ only in Timer1's interval, in milliseconds.
     BallForm(rt::Environment& env, int timerInterval);
 
-private:
-    static const std::span<const char* const> kBall;
-    const int timerInterval_;
-
-public:
     // clang-format off
-    rt::CommandButton cbReset{*this, "cbReset", {.left = 7800, .top = 120, .width = 1455, .height = 495, .caption = "Reset"}};
-    rt::Timer Timer1{*this, "Timer1", {.interval = timerInterval_, .enabled = false}};
+    rt::CommandButton cbReset{*this, "cbReset", {.left = 7800, .top = 120,
+        .width = 1455, .height = 495, .caption = "Reset"}};
+    rt::Timer Timer1{*this, "Timer1", {.interval = 0, .enabled = false}}; // the program's interval
     rt::Line Cara{*this, "Cara", {.x1 = 9000, .y1 = 4080, .x2 = 9000, .y2 = 5280}, /*visible=*/false};
-    rt::Image Micek{*this, "Micek", {.left = 4320, .top = 1800, .width = 315, .height = 315, .picture = kBall}};
+    rt::Image Micek{*this, "Micek", {.left = 4320, .top = 1800, .width = 315, .height = 315,
+        .picture = kBall}};
     // clang-format on
 
     const BallState& state() const { return state_; }
@@ -43,6 +41,9 @@ protected:
     void placeImage(Point corner);
 
     BallState state_;
+
+private:
+    static const std::span<const char* const> kBall;
 };
 
 } // namespace ball

@@ -20,8 +20,8 @@ Form1::Form1(rt::Environment& env) : rt::Form(env, kForm1Layout) {
         Form_MouseUp(button, shift, x, y);
     };
     Command1.Click = [this] { Command1_Click(); };
-    Timer1.OnTimer = [this] { Timer1_Timer(); };
     Timer2.OnTimer = [this] { Timer2_Timer(); };
+    Timer1.OnTimer = [this] { Timer1_Timer(); };
 }
 
 void Form1::Form_Load() {
@@ -43,13 +43,13 @@ void Form1::Command1_Click() {
     showScene();
 }
 
-void Form1::Timer1_Timer() {
-    scene_.stepBlueCar();
+void Form1::Timer2_Timer() {
+    scene_.stepRedCar();
     showScene();
 }
 
-void Form1::Timer2_Timer() {
-    scene_.stepRedCar();
+void Form1::Timer1_Timer() {
+    scene_.stepBlueCar();
     showScene();
 }
 

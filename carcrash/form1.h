@@ -6,8 +6,12 @@
 
 namespace carcrash {
 
+inline const rt::Font kButtonFont{.name = "MS Sans Serif", .size = 17.25, .charset = 238};
+
 // clang-format off
-inline const rt::FormLayout kForm1Layout{.caption = "Form1", .clientLeft = 60, .clientTop = 345, .clientWidth = 9375, .clientHeight = 5220, .scaleMode = rt::ScaleMode::Pixels, .startUpPosition = 3, .backColor = rt::kWhite};
+inline const rt::FormLayout kForm1Layout{.caption = "Form1", .clientLeft = 60, .clientTop = 345,
+    .clientWidth = 9375, .clientHeight = 5220, .scaleMode = rt::ScaleMode::Pixels,
+    .startUpPosition = 3, .backColor = rt::kWhite};
 // clang-format on
 
 class Form1 final : public rt::Form {
@@ -17,9 +21,14 @@ public:
     // clang-format off
     rt::Timer Timer2{*this, "Timer2", {.interval = 20, .enabled = false}};
     rt::Timer Timer1{*this, "Timer1", {.interval = 50, .enabled = false}};
-    rt::PictureBox pbAuto0{*this, "pbAuto0", {.left = 2160, .top = 3720, .width = 1920, .height = 915, .tabIndex = 2, .borderStyle = 0, .autoSize = true, .picture = kBlueCar}};
-    rt::PictureBox pbAuto1{*this, "pbAuto1", {.left = 4920, .top = 3720, .width = 1920, .height = 915, .tabIndex = 1, .borderStyle = 0, .autoSize = true, .picture = kRedCar}};
-    rt::CommandButton Command1{*this, "Command1", {.left = 120, .top = 120, .width = 2175, .height = 615, .caption = "Spustit", .font = {.name = "MS Sans Serif", .size = 17.25, .charset = 238}, .tabIndex = 0}};
+    rt::PictureBox pbAuto0{*this, "pbAuto0", {.left = 2160, .top = 3720,
+        .width = 1920, .height = 915, .tabIndex = 2, .borderStyle = 0, .autoSize = true,
+        .picture = kBlueCar}};
+    rt::PictureBox pbAuto1{*this, "pbAuto1", {.left = 4920, .top = 3720,
+        .width = 1920, .height = 915, .tabIndex = 1, .borderStyle = 0, .autoSize = true,
+        .picture = kRedCar}};
+    rt::CommandButton Command1{*this, "Command1", {.left = 120, .top = 120,
+        .width = 2175, .height = 615, .caption = "Spustit", .font = kButtonFont, .tabIndex = 0}};
     // clang-format on
 
     const CarScene& scene() const { return scene_; }
@@ -31,8 +40,8 @@ private:
     void Form_Load();
     void Form_MouseUp(rt::Integer button, rt::Integer shift, rt::Single x, rt::Single y);
     void Command1_Click();
-    void Timer1_Timer();
     void Timer2_Timer();
+    void Timer1_Timer();
     void showScene();
 
     CarScene scene_;

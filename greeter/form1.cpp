@@ -4,13 +4,7 @@
 
 namespace greeter {
 
-Form1::Form1(rt::Environment& env)
-    : rt::Form(env, {.caption = "Slozity pozdrav",
-                     .clientLeft = 60,
-                     .clientTop = 345,
-                     .clientWidth = 5550,
-                     .clientHeight = 3030,
-                     .startUpPosition = 3}) {
+Form1::Form1(rt::Environment& env) : rt::Form(env, kForm1Layout) {
     cbPozdrav.Click = [this] { cbPozdrav_Click(); };
     cbKonec.Click = [this] { cbKonec_Click(); };
 }

@@ -19,18 +19,14 @@ public:
 // The count as "hh:mm:ss": its time of day to the nearest whole second, whole days dropped.
 std::string formatElapsed(rt::DateValue value);
 
-// The captions the model produces, one for each control it drives.
+// The captions the model produces, one for each control it drives. The wiring copies all
+// four after each operation: a caption written with the text it has changes nothing.
 struct DisplayTexts {
     std::string cbStop = "Start";
     std::string cbStart = "Reset";
     std::string lbCas;
     std::string lbPocet;
-};
-
-// Which captions the last operation wrote; the wiring copies just those to the controls.
-struct WrittenTexts {
-    bool cbStop = false, cbStart = false, lbCas = false, lbPocet = false;
-    bool operator==(const WrittenTexts&) const = default;
+    bool operator==(const DisplayTexts&) const = default;
 };
 
 class StopwatchModel final {
@@ -50,21 +46,14 @@ public:
     rt::Boolean splitMode() const { return splitMode_; }
     rt::DateValue elapsed() const { return elapsed_; }
     const DisplayTexts& texts() const { return texts_; }
-    const WrittenTexts& written() const { return written_; }
 
 private:
-    void setStop(std::string text);
-    void setStart(std::string text);
-    void setClock(std::string text);
-    void setCount(std::string text);
-
     const ClockSource& clock_;
     rt::Boolean running_ = rt::kFalse;
     rt::Boolean showTime_ = rt::kFalse;
     rt::DateValue elapsed_ = 0;
     rt::Boolean splitMode_ = rt::kFalse;
     DisplayTexts texts_;
-    WrittenTexts written_;
 };
 
 } // namespace lapwatch

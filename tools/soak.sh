@@ -9,6 +9,7 @@
 # RT_BUILD names the build directory (build/release by default); the programs are built
 # there first. The events come from a fixed seed (RT_SOAK_SEED, 1 by default).
 source "$(dirname "$0")/setup.sh"
+source "$RT_ROOT/runtime/testing/xvfb.sh"
 rt_install_packages
 set +euo pipefail # a gesture that misses, or a program killed at the end, stops nothing
 
@@ -29,15 +30,8 @@ trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 
 # start_x: an Xvfb of its own; sets DISPLAY and XVFB_PID.
 start_x() {
-    local fifo=$work/display.$BASHPID
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
-    XVFB_PID=$!
-    local number
-    read -r -t 20 number <"$fifo"
-    rm -f "$fifo"
-    [ -n "$number" ] || { echo "Xvfb did not start" >&2; return 1; }
-    export DISPLAY=":$number"
+    rt_xvfb_start "$work" || return 1
+    XVFB_PID=$RT_XVFB_PID
 }
 
 # launch NAME: starts the program and waits for its window; sets PID, OX, OY (the client

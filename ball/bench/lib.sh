@@ -2,7 +2,9 @@
 # made with real pointer events. Sourced, not run.
 set -euo pipefail
 
-BALL_BUILD=${BALL_BUILD:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build/release}
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+source "$root/runtime/testing/xvfb.sh"
+BALL_BUILD=${BALL_BUILD:-$root/build/release}
 cmake --build "$BALL_BUILD" --target bounceball_bench Micek_bench >/dev/null
 work=$(mktemp -d)
 xvfb_pid=
@@ -21,13 +23,8 @@ cleanup() {
 trap cleanup EXIT
 
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-    export DISPLAY=:$(head -n1 "$work/display")
+    rt_xvfb_start "$work"
+    xvfb_pid=$RT_XVFB_PID
 }
 
 # start_program NAME [VAR=value...]: starts build/bin/NAME on the display, waits for its window.

@@ -1,6 +1,7 @@
 // Each program's Form1 on the offscreen Qt platform, as a desktop shows it: at a device-pixel
 // ratio of 2 the whole layout doubles, texts are drawn anew at the finer resolution and the
-// pictures grow by whole pixels; Tab walks the controls in the program's tab order;
+// pictures grow by whole pixels; Tab walks the controls in the program's tab order and
+// shows where the focus went;
 // the executable's icon is found by the program's name.
 #include "image_compare.h"
 #include "program_cases.h"
@@ -150,17 +151,26 @@ std::string focusName(const Opened& o) {
     return c->name();
 }
 
-// From the control that has the focus, Tab goes round the order once and Shift+Tab back.
-void expectTabGoesRound(const Opened& o, const std::vector<std::string>& order) {
+// From the control that has the focus, Tab goes round the order once and Shift+Tab back;
+// each step shows on the window where the focus went.
+void expectTabGoesRound(Opened& o, const std::vector<std::string>& order) {
     const auto at = std::find(order.begin(), order.end(), focusName(o));
     ASSERT_NE(at, order.end()) << focusName(o) << " has the focus";
     const std::size_t n = order.size(), start = std::size_t(at - order.begin());
+    auto press = [&](Qt::KeyboardModifiers modifiers, const char* what, std::size_t step) {
+        const QImage before = o.window.grab().toImage();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+        if (n > 1) {
+            EXPECT_TRUE(o.window.grab().toImage() != before)
+                << what << " " << step << " to " << focusName(o) << " looks as before";
+        }
+    };
     for (std::size_t step = 1; step <= n; ++step) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        press(Qt::NoModifier, "Tab", step);
         EXPECT_EQ(focusName(o), order[(start + step) % n]) << "Tab " << step;
     }
     for (std::size_t step = 1; step <= n; ++step) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        press(Qt::ShiftModifier, "Shift+Tab", step);
         EXPECT_EQ(focusName(o), order[(start + n - step % n) % n]) << "Shift+Tab " << step;
     }
 }

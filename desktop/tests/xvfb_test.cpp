@@ -67,16 +67,21 @@ TEST_P(RealProgram, AtScaleFactorTwoTheWindowIsTheSameWindowTwiceAsLarge) {
     auto once = XvfbSession::start(why);
     if (!once)
         GTEST_SKIP() << why;
-    ASSERT_TRUE(once->launch(binary()));
-    ASSERT_TRUE(once->waitForWindow());
-    const QImage one = once->grab();
     auto twice = XvfbSession::start(why, 2560, 2048); // room for the largest window doubled
     ASSERT_TRUE(twice) << why;
+    ASSERT_TRUE(once->launch(binary()));
     ASSERT_TRUE(twice->launch(binary(), {"QT_SCALE_FACTOR=2"}));
+    ASSERT_TRUE(once->waitForWindow());
     ASSERT_TRUE(twice->waitForWindow());
+    // A clock on the window (lapwatch) may tick between two grabs: the 2x grab is taken
+    // between two 1x grabs, well within a second, so that one of them shows its time.
+    const QImage before = once->grab();
     const QImage two = twice->grab();
-    ASSERT_EQ(two.size(), one.size() * 2);
-    const Halved halved = compareHalved(two, one);
+    const QImage after = once->grab();
+    ASSERT_EQ(two.size(), before.size() * 2);
+    ASSERT_EQ(two.size(), after.size() * 2);
+    const Halved a = compareHalved(two, before), b = compareHalved(two, after);
+    const Halved& halved = a.meanDistance <= b.meanDistance ? a : b;
     EXPECT_LT(halved.meanDistance, 5.0);
     EXPECT_LT(halved.farShare, 0.03);
 }

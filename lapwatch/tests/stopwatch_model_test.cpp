@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace lapwatch {
 namespace {
 
@@ -16,8 +19,21 @@ struct FixedClockTexts final : ClockSource {
     std::string date = "22.12.2026";
 };
 
-constexpr WrittenTexts kNothing{};
-constexpr WrittenTexts kClockOnly{.lbCas = true};
+using Names = std::vector<std::string>;
+
+// The captions that differ between two sets of texts.
+Names changed(const DisplayTexts& before, const DisplayTexts& after) {
+    Names names;
+    if (before.cbStop != after.cbStop)
+        names.push_back("cbStop");
+    if (before.cbStart != after.cbStart)
+        names.push_back("cbStart");
+    if (before.lbCas != after.lbCas)
+        names.push_back("lbCas");
+    if (before.lbPocet != after.lbPocet)
+        names.push_back("lbPocet");
+    return names;
+}
 
 class StopwatchTest : public ::testing::Test {
 protected:
@@ -49,25 +65,28 @@ TEST(StopwatchModelCreation, StandsWithItsFirstCaptionsAndNoClockUntilLoad) {
     EXPECT_EQ(model.texts().lbCas, "");
     EXPECT_EQ(model.texts().lbPocet, "");
 
+    const DisplayTexts before = model.texts();
     model.load();
     EXPECT_EQ(model.showTime(), rt::kTrue);
     EXPECT_EQ(model.running(), rt::kFalse);
     EXPECT_EQ(model.texts().lbCas, "9:05:07");
     EXPECT_EQ(model.texts().lbPocet, "00:00:00");
-    EXPECT_EQ(model.written(), (WrittenTexts{.lbCas = true, .lbPocet = true}));
+    EXPECT_EQ(changed(before, model.texts()), (Names{"lbCas", "lbPocet"}));
 }
 
 TEST_F(StopwatchTest, CountsTicksStopsAndResumesFromTheShownCount) {
+    DisplayTexts before = texts();
     model.startStop();
     EXPECT_EQ(model.running(), rt::kTrue);
     EXPECT_EQ(texts().cbStop, "Stop");
     EXPECT_EQ(texts().cbStart, "Mezičas");
     EXPECT_EQ(texts().lbPocet, "00:00:00"); // a start leaves the count alone
-    EXPECT_EQ(model.written(), (WrittenTexts{.cbStop = true, .cbStart = true}));
+    EXPECT_EQ(changed(before, texts()), (Names{"cbStop", "cbStart"}));
 
+    before = texts();
     model.tick();
     EXPECT_EQ(texts().lbPocet, "00:00:01");
-    EXPECT_EQ(model.written(), (WrittenTexts{.lbCas = true, .lbPocet = true}));
+    EXPECT_EQ(changed(before, texts()), Names{"lbPocet"}); // the clock stands still
     ticks(2);
     model.startStop();
     EXPECT_EQ(model.running(), rt::kFalse);
@@ -83,19 +102,21 @@ TEST_F(StopwatchTest, CountsTicksStopsAndResumesFromTheShownCount) {
 
 TEST_F(StopwatchTest, ResetsOnlyWhileStopped) {
     runTo(7);
+    const DisplayTexts running = texts();
     model.resetOrSplit(); // running: a split, not a reset
-    EXPECT_EQ(model.written(), kNothing);
+    EXPECT_EQ(texts(), running);
     EXPECT_EQ(model.splitMode(), rt::kTrue);
     EXPECT_DOUBLE_EQ(model.elapsed(), 7.0 / 86400);
     model.startStop();
 
     for (int click = 0; click < 3; ++click) {
+        const DisplayTexts before = texts();
         model.resetOrSplit();
         EXPECT_EQ(texts().lbPocet, "00:00:00");
         EXPECT_EQ(model.elapsed(), 0.0);
         EXPECT_EQ(model.splitMode(), rt::kFalse) << "click " << click;
         EXPECT_EQ(texts().cbStart, "Reset");
-        EXPECT_EQ(model.written(), (WrittenTexts{.lbPocet = true}));
+        EXPECT_EQ(changed(before, texts()), click == 0 ? Names{"lbPocet"} : Names{});
     }
     runTo(1);
     EXPECT_EQ(texts().lbPocet, "00:00:01");
@@ -108,16 +129,18 @@ TEST_F(StopwatchTest, SplitFreezesTheCountAndBlinksTheButton) {
     EXPECT_EQ(texts().cbStart, "Mezičas");
     const char* const blink[] = {"", "Mezičas", "", "Mezičas"};
     for (const char* caption : blink) {
+        const DisplayTexts before = texts();
         model.tick();
         EXPECT_EQ(texts().cbStart, caption);
         EXPECT_EQ(texts().lbPocet, "00:00:10");
-        EXPECT_EQ(model.written(), (WrittenTexts{.cbStart = true, .lbCas = true}));
+        EXPECT_EQ(changed(before, texts()), Names{"cbStart"});
     }
     EXPECT_DOUBLE_EQ(model.elapsed(), 14.0 / 86400);
 
+    const DisplayTexts split = texts();
     model.resetOrSplit();
     EXPECT_EQ(model.splitMode(), rt::kFalse);
-    EXPECT_EQ(model.written(), kNothing);
+    EXPECT_EQ(texts(), split);
     model.tick();
     EXPECT_EQ(texts().lbPocet, "00:00:15");
     EXPECT_EQ(texts().cbStart, "Mezičas");
@@ -182,8 +205,9 @@ TEST_F(StopwatchTest, TicksWhileStoppedRefreshOnlyTheClock) {
     runTo(3);
     model.startStop();
     clock.time = "9:05:08";
+    const DisplayTexts before = texts();
     ticks(5);
-    EXPECT_EQ(model.written(), kClockOnly);
+    EXPECT_EQ(changed(before, texts()), Names{"lbCas"});
     EXPECT_EQ(texts().lbCas, "9:05:08");
     EXPECT_EQ(texts().lbPocet, "00:00:03");
     EXPECT_DOUBLE_EQ(model.elapsed(), 3.0 / 86400);
@@ -191,10 +215,11 @@ TEST_F(StopwatchTest, TicksWhileStoppedRefreshOnlyTheClock) {
 
 TEST_F(StopwatchTest, TheClockShowsTheDateWhilePressedAndFollowsTheSource) {
     runTo(2);
+    DisplayTexts before = texts();
     model.pressClock();
     EXPECT_EQ(model.showTime(), rt::kFalse);
     EXPECT_EQ(texts().lbCas, "22.12.2026");
-    EXPECT_EQ(model.written(), kClockOnly);
+    EXPECT_EQ(changed(before, texts()), Names{"lbCas"});
 
     clock.date = "23.12.2026"; // midnight passes while pressed
     model.tick();
@@ -202,10 +227,11 @@ TEST_F(StopwatchTest, TheClockShowsTheDateWhilePressedAndFollowsTheSource) {
     EXPECT_EQ(texts().lbPocet, "00:00:03"); // the press leaves the stopwatch alone
 
     clock.time = "0:00:01";
+    before = texts();
     model.releaseClock();
     EXPECT_EQ(model.showTime(), rt::kTrue);
     EXPECT_EQ(texts().lbCas, "0:00:01");
-    EXPECT_EQ(model.written(), kClockOnly);
+    EXPECT_EQ(changed(before, texts()), Names{"lbCas"});
     EXPECT_EQ(model.running(), rt::kTrue);
 
     clock.time = "7:30:00"; // the system clock set back: the count does not care

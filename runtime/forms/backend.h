@@ -74,6 +74,8 @@ public:
 class Canvas {
 public:
     // Black text in a box, word-wrapped from its top; alignment 0 left, 1 right, 2 centre.
+    // A text that would not show whole at the font (a line wider than the box, a last line
+    // below it) is drawn at the largest smaller size that shows it: never cut.
     virtual void text(const Rect& box, const std::string& text, const Font& font,
                       int alignment) = 0;
     // A black border one pixel wide just inside a box.
@@ -131,6 +133,9 @@ private:
     // ignored for a control that is not shown.
     void pressOnControl(Control& control, Integer button, Integer shift);
     void releaseOnControl(Control& control, Integer button, Integer shift);
+    // A press and a release that reached a control: its own events, and the click.
+    void pressControl(Control& control, Integer button, Integer shift, Single x, Single y);
+    void releaseControl(Control& control, Integer button, Integer shift, Single x, Single y);
 
     Form* form_;
 };

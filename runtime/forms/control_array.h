@@ -1,8 +1,8 @@
 #pragma once
 // Controls of one name by 16-bit index from 0. Element 0 is laid out; a loaded element is a
 // copy of element 0 (picture, size, position) that starts hidden.
-#include "library/errors.h"
 #include "controls.h"
+#include "library/errors.h"
 
 #include <limits>
 #include <stdexcept>

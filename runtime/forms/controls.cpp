@@ -66,7 +66,7 @@ void Control::copyTemplate(const Control& zero) {
 }
 
 void Control::takeFocus() {
-    form().setFocus(this);
+    FormHost(form()).setFocus(this);
 }
 
 // --- CommandButton -------------------------------------------------------------------------

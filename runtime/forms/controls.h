@@ -141,6 +141,7 @@ protected:
 
 private:
     friend class Form;
+    friend class FormHost;
     Container& parent_;
     const KindTraits& traits_;
     std::string name_;

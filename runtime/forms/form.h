@@ -105,22 +105,6 @@ private:
             runPendingTicks();
     }
 
-    // FormHost's side: see backend.h.
-    void start();
-    void resizeClient(Single scaleWidth, Single scaleHeight);
-    const std::vector<Control*>& stacking() const;
-    Control* hitTest(Single x, Single y) const;
-    void mousePress(Integer button, Integer shift, Single x, Single y);
-    void mouseMove(Integer buttons, Integer shift, Single x, Single y);
-    void mouseRelease(Integer button, Integer shift, Single x, Single y);
-    void pressOnControl(Control& control, Integer button, Integer shift);
-    void releaseOnControl(Control& control, Integer button, Integer shift);
-    bool clickControl(Control& control);
-    bool userSetText(TextBox& box, const std::string& text);
-    bool userSelect(OptionButton& option);
-    void setFocus(Control* control);
-    void timerTick(Timer& timer);
-
     // The controls' and timers' side.
     int nextDeclarationOrder() { return 100000 + declared_++; }
     void registerControl(Control& control);
@@ -133,8 +117,6 @@ private:
     void reportError(const std::string& what);
     void finishEnd();
     void runPendingTicks();
-    void pressControl(Control& control, Integer button, Integer shift, Single x, Single y);
-    void releaseControl(Control& control, Integer button, Integer shift, Single x, Single y);
 
     Environment& env_;
     FormLayout layout_;

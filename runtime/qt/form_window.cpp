@@ -1,6 +1,7 @@
 #include "form_window.h"
 
 #include "accessibility.h"
+#include "label_text.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -16,6 +17,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTimer>
 
 #include <algorithm>
@@ -133,9 +137,18 @@ bool FormWindow::focusNextPrevChild(bool next) {
     const std::size_t n = order.size();
     const std::size_t i = at == order.end() ? (next ? n - 1 : 0) : std::size_t(at - order.begin());
     Control* target = order[(i + (next ? 1 : n - 1)) % n];
-    host().setFocus(target);
-    focusChanged(target);
+    moveFocusByKey(*target, next);
     return true;
+}
+
+// The keyboard moved the focus: Qt is told so, and shows where it went (a focus frame on a
+// button, an option, a picture box), as it does for a plain form.
+void FormWindow::moveFocusByKey(Control& target, bool forward) {
+    const QScopedValueRollback<Qt::FocusReason> by(focusReason_, forward ? Qt::TabFocusReason
+                                                                         : Qt::BacktabFocusReason);
+    window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    host().setFocus(&target);
+    focusChanged(&target);
 }
 
 FormWindow::~FormWindow() {
@@ -174,12 +187,14 @@ public:
         // inside its box, where its damage is.
         p_->save();
         p_->setClipRect(r, Qt::IntersectClip);
-        p_->setFont(toQFont(font));
         p_->setPen(Qt::black);
         const int align = alignment == 1   ? Qt::AlignRight
                           : alignment == 2 ? Qt::AlignHCenter
                                            : Qt::AlignLeft;
-        p_->drawText(r, align | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(s));
+        const int flags = align | Qt::AlignTop | Qt::TextWordWrap;
+        const QString caption = QString::fromStdString(s);
+        p_->setFont(fittedFont(toQFont(font), r.size(), caption, flags));
+        p_->drawText(r, flags, caption);
         p_->restore();
     }
     void border(const Rect& box) override {
@@ -364,15 +379,19 @@ void FormWindow::syncTabOrder() {
     }
 }
 
-// Enter presses the focused button as Space does, as people expect of a desktop form.
+// Enter presses the focused button as Space does, as people expect of a desktop form. The
+// arrow keys among options are Qt's own; they move the focus as a key does, with its frame.
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
-        return false;
     Control* control = controlOf(static_cast<QWidget*>(watched));
-    if (!control || control->kind() != Kind::CommandButton || widgetFor(*control) != watched)
+    if (!control || widgetFor(*control) != watched)
+        return false;
+    if (control->kind() == Kind::OptionButton &&
+        (key == Qt::Key_Down || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Left))
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (control->kind() != Kind::CommandButton || (key != Qt::Key_Return && key != Qt::Key_Enter))
         return false;
     host().clickControl(*control);
     return true;
@@ -442,9 +461,10 @@ void FormWindow::focusChanged(Control* control) {
     if (!control)
         return;
     if (QWidget* w = widgetFor(*control))
-        w->setFocus(Qt::OtherFocusReason);
+        w->setFocus(focusReason_);
     else
-        setFocus(Qt::OtherFocusReason);
+        setFocus(focusReason_);
+    queueFlush(); // the focus frame of a drawn control moves
 }
 
 void FormWindow::closeForm() {
@@ -474,6 +494,11 @@ void FormWindow::flushDamage() {
         if (c->shown())
             damage_ += drawnRect(*c).intersected(rect());
     changed_.clear();
+    if (const QRect frame = focusFrame(); frame != frameShown_) {
+        damage_ += frameShown_;
+        damage_ += frame;
+        frameShown_ = frame;
+    }
     update(damage_);
     damage_ = QRegion();
 }
@@ -532,6 +557,43 @@ void FormWindow::paintEvent(QPaintEvent* event) {
     for (const Control* c : host().stacking())
         if (!c->isNative() && c->shown() && drawnRect(*c).intersects(clip))
             c->paint(canvas);
+    if (const QRect frame = focusFrame(); frame.intersects(clip)) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = frame;
+        option.backgroundColor = colour(form_.BackColor);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
+    }
+}
+
+// Where the focus frame of a drawn control stands: about the part of it inside the window,
+// or, for one beyond an edge (carcrash's cars before they drive in), a strip along that edge
+// beside it, so that the focus is never invisible while the window has it.
+QRect FormWindow::focusFrame() const {
+    const Control* c = form_.focused();
+    if (!c || c->isNative() || !c->shown() || !hasFocus())
+        return {};
+    static constexpr int kStrip = 4;
+    const QRect r = pixelRect(c->bounds());
+    auto within = [](int from, int to, int size) {
+        // [from, to) brought into [0, size), at least kStrip long where the window is.
+        const int s = std::max(size, kStrip);
+        const int a = std::clamp(from, 0, s - kStrip);
+        return std::pair{a, std::max(std::clamp(to, kStrip, s), a + kStrip)};
+    };
+    const auto [left, right] = within(r.left(), r.left() + r.width(), width());
+    const auto [top, bottom] = within(r.top(), r.top() + r.height(), height());
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+void FormWindow::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    queueFlush();
+}
+
+void FormWindow::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    queueFlush();
 }
 
 // Buttons other than left, right and middle (back, forward) are none of the form's.
@@ -559,6 +621,7 @@ void FormWindow::mouseReleaseEvent(QMouseEvent* e) {
 
 void FormWindow::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    queueFlush();
     const double k = form_.unitsPerPixel();
     host().resizeClient(toSingle(width() * k), toSingle(height() * k));
 }

@@ -5,6 +5,7 @@
 #include "forms/form.h"
 
 #include <QButtonGroup>
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QRect>
@@ -16,6 +17,9 @@
 #include <vector>
 
 namespace rt::qt {
+
+// A layout's font as Qt draws it: its points taken at 96 dpi.
+QFont toQFont(const Font& font);
 
 class FormWindow final : public QWidget, public FormBackend {
 public:
@@ -47,6 +51,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -56,6 +62,8 @@ private:
     void syncTabOrder();
     QButtonGroup& groupFor(const Container& container);
     void syncOptions(const Container& container);
+    void moveFocusByKey(Control& target, bool forward);
+    QRect focusFrame() const;
     void damage(const QRect& rect);
     void markChanged(const Control& control);
     void queueFlush();
@@ -82,6 +90,10 @@ private:
     };
     QHash<const PictureData*, CachedImage> images_;
     QRegion damage_;
+    // Where the focus frame of a drawn control was last asked to be painted.
+    QRect frameShown_;
+    // Why the form's focus moves now, as Qt is told: the program's doing unless a key's.
+    Qt::FocusReason focusReason_ = Qt::OtherFocusReason;
     bool flushQueued_ = false;
     // The option buttons of one container, in one exclusive group.
     std::unordered_map<const Container*, QButtonGroup*> groups_;

@@ -61,7 +61,8 @@ public:
         ++calls_;
         if (calls_ % 3 != 0)
             QCoreApplication::processEvents();
-        if (calls_ % 8 != 0)
+        // A fresh render of a whole program costs more than the events between two.
+        if (calls_ % 48 != 0)
             return {};
         return screenDiffersFromForm(window_);
     }

@@ -1,115 +1,23 @@
 #include "xvfb.h"
 
-#include <array>
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <functional>
-#include <poll.h>
+#include <QProcess>
+#include <QProcessEnvironment>
+
 #include <sstream>
-#include <string_view>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace rt::testing {
 namespace {
 
-bool executable(const char* path) {
-    return ::access(path, X_OK) == 0;
-}
+// No tool may hang a test: each gets a few seconds, then it is killed.
+constexpr int kToolTimeoutMs = 10000;
 
-std::string which(const std::string& name) {
-    for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"}) {
-        std::string p = std::string(dir) + name;
-        if (executable(p.c_str()))
-            return p;
-    }
-    return {};
-}
-
-// The environment with the given NAME=value entries added or replacing their namesakes.
-std::vector<std::string> environmentWith(const std::vector<std::string>& extra) {
-    std::vector<std::string> all = extra;
-    for (char** e = environ; *e; ++e) {
-        const std::string_view entry(*e);
-        const std::string_view name = entry.substr(0, entry.find('=') + 1);
-        bool replaced = false;
-        for (const std::string& x : extra)
-            replaced = replaced || std::string_view(x).substr(0, x.find('=') + 1) == name;
-        if (!replaced)
-            all.emplace_back(entry);
-    }
-    return all;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& strings) {
-    std::vector<char*> p;
-    for (std::string& s : strings)
-        p.push_back(s.data());
-    p.push_back(nullptr);
-    return p;
-}
-
-// fork + exec with extra environment; stdout to a pipe when outFd is given. Everything the
-// child needs is made before the fork: between fork and exec it only calls what is safe in
-// a child of a threaded process.
-pid_t spawn(std::vector<std::string> args, const std::vector<std::string>& env, int* outFd,
-            int keepFd = -1) {
-    std::vector<std::string> envStrings = environmentWith(env);
-    std::vector<char*> argv = pointers(args);
-    std::vector<char*> envp = pointers(envStrings);
-    int pipeFds[2] = {-1, -1};
-    if (outFd && ::pipe(pipeFds) != 0)
-        return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int devnull = ::open("/dev/null", O_RDWR);
-        ::dup2(devnull, 0);
-        ::dup2(outFd ? pipeFds[1] : devnull, 1);
-        ::dup2(devnull, 2);
-        for (int fd = 3; fd < 1024; ++fd)
-            if (fd != keepFd)
-                ::close(fd);
-        ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
-    if (outFd) {
-        ::close(pipeFds[1]);
-        if (pid < 0) {
-            ::close(pipeFds[0]);
-            return -1;
-        }
-        *outFd = pipeFds[0];
-    }
-    return pid;
-}
-
-// Reads the pipe to its end; false when the deadline comes first.
-bool readAll(int fd, std::string& out, std::chrono::steady_clock::time_point deadline) {
-    std::array<char, 65536> buf;
-    bool complete = false;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd pfd{fd, POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&pfd, 1, int(left.count())) <= 0)
-            break;
-        const ssize_t n = ::read(fd, buf.data(), buf.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            complete = n == 0;
-            break;
-        }
-        out.append(buf.data(), std::size_t(n));
-    }
-    ::close(fd);
-    return complete;
+bool installed(const char* tool) {
+    for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"})
+        if (::access((std::string(dir) + tool).c_str(), X_OK) == 0)
+            return true;
+    return false;
 }
 
 std::uint32_t be32(const unsigned char* p) {
@@ -156,91 +64,68 @@ QImage parseXwd(const std::string& data) {
     return image;
 }
 
-void stopProcess(pid_t& pid) {
-    if (pid <= 0)
+void stop(std::unique_ptr<QProcess>& process) {
+    if (!process)
         return;
-    ::kill(pid, SIGTERM);
-    for (int i = 0; i < 100; ++i) {
-        if (::waitpid(pid, nullptr, WNOHANG) == pid) {
-            pid = -1;
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    process->terminate();
+    if (!process->waitForFinished(1000)) {
+        process->kill();
+        process->waitForFinished(1000);
     }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    pid = -1;
+    process.reset();
 }
 
 } // namespace
 
 std::optional<XvfbSession> XvfbSession::start(std::string& whyNot, int width, int height) {
-    const std::string xvfb = which("Xvfb");
-    if (xvfb.empty() || which("xdotool").empty() || which("xwd").empty()) {
+    if (!installed("Xvfb") || !installed("xdotool") || !installed("xwd")) {
         whyNot = "Xvfb, xdotool or xwd is not installed";
         return std::nullopt;
     }
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        whyNot = "no pipe";
-        return std::nullopt;
-    }
     XvfbSession s;
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    s.server_ = spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                       "-nolisten", "tcp", "-noreset"},
-                      {}, nullptr, fds[1]);
-    ::close(fds[1]);
-    pollfd pfd{fds[0], POLLIN, 0};
-    std::string number;
-    while (::poll(&pfd, 1, 10000) > 0) {
-        char c;
-        if (::read(fds[0], &c, 1) != 1 || c == '\n')
-            break;
-        number += c;
-    }
-    ::close(fds[0]);
-    if (number.empty()) {
+    s.server_ = std::make_unique<QProcess>();
+    s.server_->setStandardErrorFile(QProcess::nullDevice());
+    s.server_->start(QStringLiteral("/bin/bash"),
+                     {QStringLiteral("-c"), QStringLiteral(". \"$0\" && rt_xvfb_server \"$1\""),
+                      QStringLiteral(RT_XVFB_SCRIPT),
+                      QStringLiteral("%1x%2").arg(width).arg(height)});
+    for (int waited = 0; !s.server_->canReadLine() && waited < 20; ++waited)
+        s.server_->waitForReadyRead(500);
+    const QByteArray number = s.server_->readLine().trimmed();
+    if (number.isEmpty()) {
         whyNot = "Xvfb did not start";
-        stopProcess(s.server_);
+        stop(s.server_);
         return std::nullopt;
     }
-    s.display_ = ":" + number;
+    s.display_ = ":" + number.toStdString();
     return s;
 }
 
-XvfbSession::XvfbSession(XvfbSession&& o) noexcept
-    : display_(std::move(o.display_)), server_(o.server_), program_(o.program_),
-      windowId_(std::move(o.windowId_)), window_(o.window_) {
-    o.server_ = o.program_ = -1;
-}
+XvfbSession::XvfbSession(XvfbSession&&) noexcept = default;
 
 XvfbSession::~XvfbSession() {
-    stopProcess(program_);
-    stopProcess(server_);
+    stop(program_);
+    stop(server_);
 }
 
 bool XvfbSession::run(const std::vector<std::string>& args, std::string* out) {
-    // No tool may hang a test: each gets a few seconds, then it is killed.
-    constexpr auto kToolTimeout = std::chrono::seconds(10);
-    std::vector<std::string> full = args;
-    full[0] = which(full[0]);
-    int fd = -1;
-    const pid_t pid = spawn(full, {"DISPLAY=" + display_}, &fd);
-    if (pid < 0)
-        return false;
-    std::string text;
-    const bool complete = readAll(fd, text, std::chrono::steady_clock::now() + kToolTimeout);
-    int status = 0;
-    if (!complete) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display_));
+    tool.setProcessEnvironment(env);
+    tool.setStandardErrorFile(QProcess::nullDevice());
+    QStringList rest;
+    for (std::size_t i = 1; i < args.size(); ++i)
+        rest << QString::fromStdString(args[i]);
+    tool.start(QString::fromStdString(args[0]), rest);
+    if (!tool.waitForFinished(kToolTimeoutMs)) {
+        tool.kill();
+        tool.waitForFinished(1000);
         return false;
     }
-    ::waitpid(pid, &status, 0);
     if (out)
-        *out = std::move(text);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        *out = tool.readAllStandardOutput().toStdString();
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
 bool XvfbSession::waitUntil(std::chrono::milliseconds timeout, const std::function<bool()>& done) {
@@ -254,27 +139,34 @@ bool XvfbSession::waitUntil(std::chrono::milliseconds timeout, const std::functi
 }
 
 bool XvfbSession::launch(const std::string& binary, const std::vector<std::string>& env) {
-    std::vector<std::string> all = {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb"};
-    all.insert(all.end(), env.begin(), env.end());
-    program_ = spawn({binary}, all, nullptr);
-    return program_ > 0;
+    QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
+    all.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display_));
+    all.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    for (const std::string& entry : env) {
+        const auto eq = entry.find('=');
+        all.insert(QString::fromStdString(entry.substr(0, eq)),
+                   QString::fromStdString(eq == std::string::npos ? "" : entry.substr(eq + 1)));
+    }
+    stop(program_);
+    program_ = std::make_unique<QProcess>();
+    program_->setProcessEnvironment(all);
+    program_->setStandardOutputFile(QProcess::nullDevice());
+    program_->setStandardErrorFile(QProcess::nullDevice());
+    program_->start(QString::fromStdString(binary), {});
+    return program_->waitForStarted(kToolTimeoutMs);
 }
 
 bool XvfbSession::programRunning() {
-    if (program_ <= 0)
-        return false;
-    if (::waitpid(program_, nullptr, WNOHANG) == program_) {
-        program_ = -1;
-        return false;
-    }
-    return true;
+    // Without an event loop the process's state moves on only when it is waited for.
+    return program_ && !program_->waitForFinished(0) && program_->state() == QProcess::Running;
 }
 
 std::optional<QRect> XvfbSession::waitForWindow(std::chrono::milliseconds timeout) {
     const bool found = waitUntil(timeout, [&] {
         std::string ids;
-        if (!programRunning() ||
-            !run({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(program_)}, &ids))
+        if (!programRunning() || !run({"xdotool", "search", "--onlyvisible", "--pid",
+                                       std::to_string(program_->processId())},
+                                      &ids))
             return false;
         std::istringstream in(ids);
         if (!(in >> windowId_))
@@ -338,11 +230,6 @@ void XvfbSession::click(int x, int y, int button) {
 void XvfbSession::type(const std::string& text) {
     run({"xdotool", "windowfocus", "--sync", windowId_});
     run({"xdotool", "type", "--delay", "20", text});
-}
-
-void XvfbSession::key(const std::string& keysym) {
-    run({"xdotool", "windowfocus", "--sync", windowId_});
-    run({"xdotool", "key", keysym});
 }
 
 int countPixels(const QImage& image, QRgb colour, QRect area) {

@@ -1,16 +1,19 @@
 #pragma once
-// Runs a real program in a real X server that the test starts itself (Xvfb), drives it
-// with real pointer and key events (XTEST, through xdotool) and reads its window back as a
-// screenshot. Waiting is for a condition (a window, a change on screen), bounded in time.
+// Runs a real program in a real X server that the test starts itself (Xvfb, through xvfb.sh,
+// the one place that starts it), drives it with real pointer and key events (XTEST, through
+// xdotool) and reads its window back as a screenshot. Waiting is for a condition (a window,
+// a change on screen), bounded in time.
 #include <QImage>
 #include <QRect>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
+
+class QProcess;
 
 namespace rt::testing {
 
@@ -32,7 +35,6 @@ public:
     // Waits until the program's window is mapped and painted; its client area on the screen.
     std::optional<QRect>
     waitForWindow(std::chrono::milliseconds timeout = std::chrono::seconds(20));
-    QRect windowRect() const { return window_; }
 
     // The program's client area as it is on the screen now.
     QImage grab();
@@ -45,7 +47,6 @@ public:
     void release(int button = 1);
     void click(int x, int y, int button = 1);
     void type(const std::string& text);
-    void key(const std::string& keysym);
 
 private:
     XvfbSession() = default;
@@ -53,8 +54,8 @@ private:
     bool waitUntil(std::chrono::milliseconds timeout, const std::function<bool()>& done);
 
     std::string display_;
-    pid_t server_ = -1;
-    pid_t program_ = -1;
+    std::unique_ptr<QProcess> server_;
+    std::unique_ptr<QProcess> program_;
     std::string windowId_;
     QRect window_;
 };

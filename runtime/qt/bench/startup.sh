@@ -24,16 +24,10 @@ for tool in Xvfb /usr/bin/time; do
 done
 
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
-    >/dev/null 2>&1 &
-server=$!
-trap 'kill $server 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || { echo "startup.sh: Xvfb did not start" >&2; exit 2; }
-display=:$(head -n1 "$work/display")
+source "$root/runtime/testing/xvfb.sh"
+trap 'kill $RT_XVFB_PID 2>/dev/null; rm -rf "$work"' EXIT
+rt_xvfb_start "$work" || exit 2
+display=$DISPLAY
 
 # One run of a binary: appends "microseconds-to-mapped microseconds-to-first-frame
 # max-rss-KiB" to $work/NAME.

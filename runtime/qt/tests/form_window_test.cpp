@@ -4,6 +4,7 @@
 #include "qt/qt_runtime.h"
 #include "testing/driver.h"
 #include "testing/qt_app.h"
+#include "testing/screen_check.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -196,6 +197,48 @@ TEST_F(FormWindowTest, TabVisitsDrawnControlsThatTakeFocusWhereSpaceDoesNothing)
     EXPECT_EQ(QApplication::focusWidget(), w.widgetFor(f.cbGo));
     QTest::keyClick(w.widgetFor(f.cbGo), Qt::Key_Backtab);
     EXPECT_EQ(f.focused(), &f.pbFocus);
+}
+
+// As on a plain Qt form, a control reached by Tab shows it has the focus: the style's
+// focus frame on a button, an option and a drawn picture box, which keeps it beyond the edge.
+TEST_F(FormWindowTest, TabShowsWhereTheFocusWent) {
+    ASSERT_TRUE(showActive());
+    QWidget* go = w.widgetFor(f.cbGo);
+    QWidget* text = w.widgetFor(f.tbText);
+    QWidget* a = w.widgetFor(f.obA);
+    text->setFocus(Qt::MouseFocusReason);
+    const QImage goPlain = go->grab().toImage(), aPlain = a->grab().toImage();
+    QTest::keyClick(text, Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), go);
+    EXPECT_TRUE(go->grab().toImage() != goPlain) << "the button looks as unfocused";
+    QTest::keyClick(go, Qt::Key_Tab);
+    QTest::keyClick(text, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), a);
+    EXPECT_TRUE(a->grab().toImage() != aPlain) << "the option looks as unfocused";
+    EXPECT_TRUE(go->grab().toImage() == goPlain) << "the frame stayed behind";
+
+    const QRect box = w.pixelRect(f.pbFocus.bounds());
+    const QImage before = shot();
+    QTest::keyClick(a, Qt::Key_Down); // the arrow moves the focus too, and chooses
+    QTest::keyClick(w.widgetFor(f.obB), Qt::Key_Tab);
+    ASSERT_EQ(f.focused(), &f.pbFocus);
+    const QImage framed = shot();
+    EXPECT_TRUE(framed.copy(box) != before.copy(box)) << "no frame on the picture box";
+    EXPECT_EQ(rt::testing::screenDiffersFromForm(w), "");
+
+    // Moved past the right edge by the program, its frame stands along that edge beside it.
+    f.pbFocus.Left = 4500;
+    EXPECT_EQ(rt::testing::screenDiffersFromForm(w), "");
+    const QImage beyond = shot();
+    EXPECT_TRUE(beyond.copy(box) == before.copy(box)) << "a frame left where it was";
+    const QRect edge(w.width() - 4, box.top(), 4, box.height());
+    EXPECT_TRUE(beyond.copy(edge) != before.copy(edge)) << "no frame at the edge";
+
+    // Focus gone from the window: no frame, on the screen as in a render.
+    QTest::keyClick(&w, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), go);
+    EXPECT_EQ(rt::testing::screenDiffersFromForm(w), "");
+    EXPECT_TRUE(shot().copy(edge) == before.copy(edge)) << "a frame without the focus";
 }
 
 TEST(LocaleFrom, TakesTimeWithSecondsWithoutZoneAndAFourDigitYear) {
