@@ -6,8 +6,9 @@
 source "$(dirname "$0")/../tools/setup.sh"
 
 build=${RT_BUILD:-$RT_ROOT/build/release}
-rt_install_packages
+rt_install_packages RT_RUN_PACKAGES RT_TEST_PACKAGES
 rt_configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --target desktop_screenshots >/dev/null || cmake --build "$build" --target desktop_screenshots
 mkdir -p "$RT_ROOT/docs"
-exec "$build/bin/desktop_screenshots" "$RT_ROOT/docs" "$build/bin"
+mapfile -t programs < <(rt_programs | awk '{ print $1 }')
+exec "$build/bin/desktop_screenshots" "$RT_ROOT/docs" "$build/bin" "${programs[@]}"

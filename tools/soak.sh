@@ -10,14 +10,14 @@
 # there first. The events come from a fixed seed (RT_SOAK_SEED, 1 by default).
 source "$(dirname "$0")/setup.sh"
 source "$RT_ROOT/runtime/testing/xvfb.sh"
-rt_install_packages
+rt_install_packages RT_RUN_PACKAGES RT_TEST_PACKAGES
 set +euo pipefail # a gesture that misses, or a program killed at the end, stops nothing
 
 seconds=${1:-60}
 build=${RT_BUILD:-$RT_ROOT/build/release}
 seed=${RT_SOAK_SEED:-1}
 rebuilds=${RT_SOAK_REBUILDS:-1000}
-programs=(carcrash brickfall bounceball Micek lapwatch greeter Tabulka)
+mapfile -t programs < <(rt_programs | awk '{ print $1 }')
 limit_kb=1024
 
 rt_configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -79,6 +79,14 @@ rnd() { echo $((RANDOM % $1)); }
 button() { local b=(1 1 1 2 3); echo "${b[$(rnd 5)]}"; }
 
 # One gesture of each program: what a user does in it, anywhere in and about its window.
+# A program with no gesture of its own here gets clicks, drags and keys anywhere.
+gesture_any() {
+    case $(rnd 4) in
+    0) drag $(rnd 640) $(rnd 480) $(rnd 640) $(rnd 480) "$(button)" ;;
+    1) xdotool key Tab space ;;
+    *) click_at $(rnd 640) $(rnd 480) "$(button)"; dismiss ;;
+    esac
+}
 gesture_carcrash() {
     case $(rnd 6) in
     0) click_at 80 28 ;;                                                     # Spustit
@@ -161,8 +169,10 @@ soak() { # name
     launch "$name" || { kill "$XVFB_PID"; return 1; }
     sample "$PID" "$samples" &
     local end=$((SECONDS + seconds))
+    local gesture=gesture_$name
+    declare -F "$gesture" >/dev/null || gesture=gesture_any
     while [ $SECONDS -lt $end ] && kill -0 "$PID" 2>/dev/null; do
-        "gesture_$name"
+        "$gesture"
         events=$((events + 1))
     done
     local alive=no
@@ -204,7 +214,7 @@ status=0
 for p in "${programs[@]}"; do
     soak "$p" >"$work/$p.out" 2>&1 &
 done
-rebuild >"$work/rebuild.out" 2>&1 &
+[[ " ${programs[*]} " == *" brickfall "* ]] && rebuild >"$work/rebuild.out" 2>&1 &
 for job in $(jobs -p); do
     wait "$job" || status=1
 done

@@ -61,9 +61,13 @@ std::set<std::string> filesUnder(const QString& root) {
 const int kIconSizes[] = {16, 32, 48, 256};
 
 std::set<std::string> expectedTree() {
-    std::set<std::string> files;
+    const std::string package = kPackageName;
+    std::set<std::string> files{"share/doc/" + package + "/copyright",
+                                "share/doc/" + package + "/changelog.gz",
+                                "share/man/man1/" + package + ".1.gz"};
     for (const InstalledProgram& p : kInstalledPrograms) {
         const std::string name = p.name;
+        files.insert("share/man/man1/" + name + ".1.gz");
         files.insert("bin/" + name);
         files.insert("share/applications/" + name + ".desktop");
         for (int s : kIconSizes)
@@ -136,6 +140,21 @@ TEST_F(InstalledTree, IconsAreTheirPicturesInTheirOwnColours) {
             EXPECT_EQ(foreign, 0) << file;
             EXPECT_GT(opaque, s * s / 5) << file << ": the picture fills a good part of it";
         }
+    }
+}
+
+// A menu tells the programs apart by their icons.
+TEST_F(InstalledTree, NoTwoProgramsShareAnIcon) {
+    std::map<QByteArray, std::string> owner;
+    for (const InstalledProgram& p : kInstalledPrograms) {
+        QImage icon;
+        ASSERT_TRUE(icon.load(QString::fromStdString(
+            path(std::string("share/icons/hicolor/48x48/apps/") + p.name + ".png"))));
+        const QImage argb = icon.convertToFormat(QImage::Format_ARGB32);
+        const QByteArray pixels(reinterpret_cast<const char*>(argb.constBits()),
+                                argb.sizeInBytes());
+        const auto [it, fresh] = owner.emplace(pixels, p.name);
+        EXPECT_TRUE(fresh) << p.name << " has the icon of " << it->second;
     }
 }
 
@@ -250,6 +269,15 @@ TEST(DebianPackage, HoldsTheTreeAndDependsOnWhatTheProgramsLoad) {
         if (!line.empty() && line.back() != '/')
             files.insert(line.substr(line.find("usr/") + 4));
     EXPECT_EQ(files, expectedTree());
+
+    // lintian: no error and no warning (its exit status counts both).
+    const Ran lintian =
+        run("lintian --fail-on error,warning --no-tag-display-limit " + quoted(deb));
+    EXPECT_EQ(lintian.status, 0) << "lintian (127: not installed): " << lintian.output;
+
+    const Ran recommends = run("dpkg-deb -f " + quoted(deb) + " Recommends");
+    EXPECT_TRUE(dependedOn(recommends.output).count("qt6-wayland"))
+        << "native Wayland windows: " << recommends.output;
 
     const Ran depends = run("dpkg-deb -f " + quoted(deb) + " Depends");
     ASSERT_EQ(depends.status, 0) << depends.output;

@@ -24,6 +24,8 @@
 #include "library/interaction.h"
 #include "library/locale.h"
 
+#include <algorithm>
+#include <cmath>
 #include <list>
 #include <string>
 #include <vector>
@@ -35,6 +37,15 @@ class Timer;
 struct FormLayout;
 namespace testing {
 class Driver;
+}
+
+// A measure in pixels as a backend hands it to its screen: to the nearest, NaN as 0, and
+// no further out than 2^24, past which no screen shows anything (so it fits any int).
+inline int clampPixel(double pixels) {
+    constexpr double kPixelLimit = 1 << 24;
+    if (std::isnan(pixels))
+        return 0;
+    return int(std::lround(std::clamp(pixels, -kPixelLimit, kPixelLimit)));
 }
 
 // Starts and stops the ticks of timers. A tick is delivered by FormHost::timerTick.

@@ -29,15 +29,6 @@
 namespace rt::qt {
 namespace {
 
-// Past this no screen shows anything; it keeps every pixel value far inside int.
-constexpr double kPixelLimit = 1 << 24;
-
-int clampPixel(double v) {
-    if (std::isnan(v))
-        return 0;
-    return int(std::lround(std::clamp(v, -kPixelLimit, kPixelLimit)));
-}
-
 Integer buttonOf(Qt::MouseButton b) {
     switch (b) {
     case Qt::LeftButton:

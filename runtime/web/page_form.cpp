@@ -8,15 +8,6 @@
 namespace rt::web {
 namespace {
 
-// Past this no screen shows anything; it keeps every pixel value far inside int.
-constexpr double kPixelLimit = 1 << 24;
-
-int clampPixel(double v) {
-    if (std::isnan(v))
-        return 0;
-    return int(std::lround(std::clamp(v, -kPixelLimit, kPixelLimit)));
-}
-
 // Point sizes at 96 dpi, as the desktop takes them.
 double fontPixels(const Font& f) {
     return std::max(1.0, std::round(f.size * 96.0 / 72.0));
