@@ -232,26 +232,28 @@ void XvfbSession::type(const std::string& text) {
     run({"xdotool", "type", "--delay", "20", text});
 }
 
-int countPixels(const QImage& image, QRgb colour, QRect area) {
+namespace {
+
+template <class Pred> int countWhere(const QImage& image, QRect area, Pred pred) {
     if (area.isNull())
         area = image.rect();
     area &= image.rect();
     int n = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+            n += pred(image.pixel(x, y));
     return n;
 }
 
+} // namespace
+
+int countPixels(const QImage& image, QRgb colour, QRect area) {
+    return countWhere(image, area,
+                      [colour](QRgb p) { return (p & 0xFFFFFF) == (colour & 0xFFFFFF); });
+}
+
 int countDarkPixels(const QImage& image, QRect area) {
-    if (area.isNull())
-        area = image.rect();
-    area &= image.rect();
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            n += qGray(image.pixel(x, y)) < 128;
-    return n;
+    return countWhere(image, area, [](QRgb p) { return qGray(p) < 128; });
 }
 
 QRect boundsOf(const QImage& image, QRgb colour) {
