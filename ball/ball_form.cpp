@@ -5,7 +5,7 @@ namespace {
 #include "pictures/ball.xpm"
 } // namespace
 
-const char* const* const BallForm::kBall = ball_xpm;
+const std::span<const char* const> BallForm::kBall = ball_xpm;
 
 BallForm::BallForm(rt::Environment& env, int timerInterval) : rt::Form(env, kForm1Layout) {
     Timer1.Interval = timerInterval;

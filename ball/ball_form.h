@@ -43,7 +43,7 @@ protected:
     BallState state_;
 
 private:
-    static const char* const* const kBall;
+    static const std::span<const char* const> kBall;
 };
 
 } // namespace ball

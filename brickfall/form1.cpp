@@ -5,7 +5,7 @@ namespace {
 #include "pictures/brick.xpm"
 } // namespace
 
-const char* const* const Form1::kBrick = brick_xpm;
+const std::span<const char* const> Form1::kBrick = brick_xpm;
 
 Form1::Form1(rt::Environment& env) : rt::Form(env, kForm1Layout) {
     cbZobraz.Click = [this] { cbZobraz_Click(); };

@@ -33,7 +33,7 @@ public:
     const BrickPyramid& pyramid() const { return pyramid_; }
 
 private:
-    static const char* const* const kBrick;
+    static const std::span<const char* const> kBrick;
 
     void cbZobraz_Click();
     void imCihla_Click(rt::Integer index);

@@ -11,8 +11,8 @@ CarRect rectOf(const rt::PictureBox& box) {
 
 } // namespace
 
-const char* const* const Form1::kBlueCar = car_blue_xpm;
-const char* const* const Form1::kRedCar = car_red_xpm;
+const std::span<const char* const> Form1::kBlueCar = car_blue_xpm;
+const std::span<const char* const> Form1::kRedCar = car_red_xpm;
 
 Form1::Form1(rt::Environment& env) : rt::Form(env, kForm1Layout) {
     Load = [this] { Form_Load(); };

@@ -34,8 +34,8 @@ public:
     const CarScene& scene() const { return scene_; }
 
 private:
-    static const char* const* const kBlueCar;
-    static const char* const* const kRedCar;
+    static const std::span<const char* const> kBlueCar;
+    static const std::span<const char* const> kRedCar;
 
     void Form_Load();
     void Form_MouseUp(rt::Integer button, rt::Integer shift, rt::Single x, rt::Single y);

@@ -7,6 +7,7 @@
 #include "testing/form_snapshot.h"
 #include "testing/hostile_texts.h"
 #include "testing/random_use.h"
+#include "testing/screen_check.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,8 @@ public:
     rt::Form& form() override { return f; }
 
     std::string check() override {
+        if (std::string why = screen.check(); !why.empty())
+            return why;
         if (!clickFailure_.empty())
             return clickFailure_;
         if (std::string why = checkRows(f); !why.empty())
@@ -141,6 +144,7 @@ private:
     Seen& seen_;
     Driver d{"Tabulka"};
     Form1 f{d.env()};
+    rt::testing::ScreenCheck screen{f}; // the window shows what the form holds
     std::string clickFailure_;
     std::size_t messagesJudged_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "bounceball/form1.h"
 
 #include "testing/random_use.h"
+#include "testing/screen_check.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,8 @@ public:
     rt::Form& form() override { return f; }
 
     std::string check() override {
+        if (std::string why = screen.check(); !why.empty())
+            return why;
         if (!failure_.empty())
             return failure_;
         if (f.Cara.Visible != aiming_)
@@ -103,8 +106,9 @@ private:
     Seen& seen_;
     Driver d{Steered ? "Micek" : "bounceball"};
     ProgramForm f{d.env()};
-    bool aiming_ = false; // a press reached the form and its release has not
-    Vector2 thrown_;      // the step of the last throw
+    rt::testing::ScreenCheck screen{f}; // the window shows what the form holds
+    bool aiming_ = false;               // a press reached the form and its release has not
+    Vector2 thrown_;                    // the step of the last throw
     std::string failure_;
 };
 

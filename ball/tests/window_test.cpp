@@ -128,11 +128,11 @@ TEST_F(BallWindow, ATickRepaintsOnlyTheBallsOldAndNewPlace) {
     settle();
     recorder.painted = {};
     const QRect ballBefore = window.pixelRect(f.Micek.bounds());
-    const QRect lineBefore = window.pixelRect(f.Cara.bounds()).adjusted(-1, -1, 2, 2);
+    const QRect lineBefore = window.drawnRect(f.Cara);
     d.advance(25ms);
     settle();
     const QRegion expected = QRegion(ballBefore) + window.pixelRect(f.Micek.bounds()) + lineBefore +
-                             window.pixelRect(f.Cara.bounds()).adjusted(-1, -1, 2, 2);
+                             window.drawnRect(f.Cara);
     EXPECT_EQ(recorder.painted, expected);
     // A standing ball repaints nothing at its ticks.
     d.release(3000, 4500);

@@ -9,6 +9,7 @@
 #include "testing/form_snapshot.h"
 #include "testing/hostile_texts.h"
 #include "testing/random_use.h"
+#include "testing/screen_check.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,8 @@ public:
     rt::Form& form() override { return f; }
 
     std::string check() override {
+        if (std::string why = screen.check(); !why.empty())
+            return why;
         if (!failure_.empty())
             return failure_;
         if (f.imCihla.Count() != f.pyramid().brickCount() && f.pyramid().brickCount() != 0)
@@ -204,6 +207,7 @@ private:
     Seen& seen_;
     Driver d{"brickfall"};
     Form1 f{d.env()};
+    rt::testing::ScreenCheck screen{f}; // the window shows what the form holds
     std::string failure_;
     std::size_t messagesJudged_ = 0;
 };

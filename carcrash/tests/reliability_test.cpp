@@ -4,6 +4,7 @@
 #include "form1.h"
 
 #include "testing/random_use.h"
+#include "testing/screen_check.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,8 @@ public:
     rt::Form& form() override { return f; }
 
     std::string check() override {
+        if (std::string why = screen.check(); !why.empty())
+            return why;
         const CarScene& s = f.scene();
         for (rt::Integer step : {s.stepX, s.stepY})
             if (step != -10 && step != 0 && step != 10)
@@ -79,8 +82,9 @@ private:
     Seen& seen_;
     Driver d{"carcrash"};
     Form1 f{d.env()};
-    bool aimed_ = false;    // a release has aimed the blue car
-    bool collided_ = false; // and a collision stopped it since
+    rt::testing::ScreenCheck screen{f}; // the window shows what the form holds
+    bool aimed_ = false;                // a release has aimed the blue car
+    bool collided_ = false;             // and a collision stopped it since
 };
 
 TEST(CarcrashRandomUse, InvariantsHoldAfterEveryEvent) {

@@ -8,6 +8,7 @@
 #include "testing/form_snapshot.h"
 #include "testing/hostile_texts.h"
 #include "testing/random_use.h"
+#include "testing/screen_check.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,8 @@ public:
     rt::Form& form() override { return f; }
 
     std::string check() override {
+        if (std::string why = screen.check(); !why.empty())
+            return why;
         if (std::string why = checkState(f, greeting_); !why.empty())
             return why;
         for (; messagesSeen_ < d.messages().size(); ++messagesSeen_) {
@@ -87,6 +90,7 @@ private:
     Seen& seen_;
     Driver d{"greeter"};
     Form1 f{d.env()};
+    rt::testing::ScreenCheck screen{f}; // the window shows what the form holds
     std::string greeting_;
     std::size_t messagesSeen_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "form1.h"
 
 #include "testing/random_use.h"
+#include "testing/screen_check.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,8 @@ public:
     rt::Form& form() override { return f; }
 
     std::string check() override {
+        if (std::string why = screen.check(); !why.empty())
+            return why;
         const StopwatchModel& m = f.model();
         const bool split = rt::isTrue(m.splitMode());
         if (split && !running())
@@ -105,6 +108,7 @@ private:
     Seen& seen_;
     Driver d{"lapwatch"};
     Form1 f{d.env()};
+    rt::testing::ScreenCheck screen{f}; // the window shows what the form holds
     long counted_ = 0;
     bool shownIsTrue_ = true; // lbPocet is to show the true count
 };

@@ -8,8 +8,8 @@
 namespace rt {
 namespace {
 
-Picture loadPicture(const char* const* xpm) {
-    return xpm ? Picture::fromXpm(xpm) : Picture{};
+Picture loadPicture(std::span<const char* const> xpm) {
+    return xpm.empty() ? Picture{} : Picture::fromXpm(xpm);
 }
 
 } // namespace

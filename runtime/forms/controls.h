@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,7 @@ struct Layout {
     int borderStyle = -1; // -1: the kind's default (Label 0, PictureBox 1)
     bool autoSize = false;
     bool value = false;                   // OptionButton
-    const char* const* picture = nullptr; // an XPM asset
+    std::span<const char* const> picture; // an XPM asset, its lines
     // For assistive technology, in Czech like the texts: what a control shows where its own
     // text does not say it ("modré auto"; an element of a control array adds its index,
     // "cihla 12").

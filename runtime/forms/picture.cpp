@@ -36,8 +36,8 @@ std::uint32_t parseColour(std::string_view entry) {
 
 } // namespace
 
-Picture Picture::fromXpm(const char* const* lines) {
-    if (!lines || !lines[0])
+Picture Picture::fromXpm(std::span<const char* const> lines) {
+    if (lines.empty() || !lines[0])
         throw std::invalid_argument("no XPM data");
     int w = 0, h = 0, colours = 0, cpp = 0;
     {
@@ -55,6 +55,9 @@ Picture Picture::fromXpm(const char* const* lines) {
     }
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096 || colours <= 0 || cpp <= 0 || cpp > 4)
         throw std::invalid_argument("XPM header out of range");
+    if (lines.size() - 1 < std::size_t(colours) ||
+        lines.size() - 1 - std::size_t(colours) < std::size_t(h))
+        throw std::invalid_argument("XPM data shorter than its header says");
 
     std::map<std::string, std::uint32_t, std::less<>> table;
     for (int i = 0; i < colours; ++i) {

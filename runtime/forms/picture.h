@@ -3,6 +3,7 @@
 // AutoSize and Image) and the pixels for tests; the Qt layer paints them.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,8 @@ public:
     Picture() = default;
 
     // Loads an XPM image given as its C array of lines (the asset is #included as C++).
-    // Throws std::invalid_argument when the data is no XPM image.
-    static Picture fromXpm(const char* const* lines);
+    // Throws std::invalid_argument when the data is no XPM image or has too few lines.
+    static Picture fromXpm(std::span<const char* const> lines);
 
     bool empty() const { return !data_; }
     int width() const { return data_ ? data_->width : 0; }

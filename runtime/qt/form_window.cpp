@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace rt::qt {
 namespace {
@@ -84,7 +86,9 @@ FormWindow::FormWindow(Form& form) : form_(form) {
     setWindowTitle(QString::fromStdString(form.Caption));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    setFocusPolicy(Qt::ClickFocus);
+    // A click on the surface leaves Qt's focus where the form's is (a press on a picture box
+    // moves both); Tab reaches the drawn controls that take focus through the form.
+    setFocusPolicy(Qt::NoFocus);
     const FormLayout& l = form.layout();
     const int w = clampPixel(l.clientWidth / kTwipsPerPixel);
     const int h = clampPixel(l.clientHeight / kTwipsPerPixel);
@@ -172,6 +176,10 @@ public:
         covered |= r;
         if (!p_)
             return;
+        // Marks stacked above a letter reach past the text's lines: the text paints only
+        // inside its box, where its damage is.
+        p_->save();
+        p_->setClipRect(r, Qt::IntersectClip);
         p_->setPen(Qt::black);
         const int align = alignment == 1   ? Qt::AlignRight
                           : alignment == 2 ? Qt::AlignHCenter
@@ -180,6 +188,7 @@ public:
         const QString caption = QString::fromStdString(s);
         p_->setFont(fittedFont(toQFont(font), r.size(), caption, flags));
         p_->drawText(r, flags, caption);
+        p_->restore();
     }
     void border(const Rect& box) override {
         const QRect r = window_.pixelRect(box);
@@ -199,15 +208,15 @@ public:
                           QRect(QPoint(0, 0), shown));
     }
     void line(double x1, double y1, double x2, double y2, Color c) override {
-        // One pixel wide about its ends.
-        const Rect box{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
-        covered |= window_.pixelRect(box).adjusted(-1, -1, 2, 2);
+        // Between its ends as painted (clamped to what a screen shows), a pixel to spare.
+        const double k = window_.form_.unitsPerPixel();
+        const QLine ends(clampPixel(x1 / k), clampPixel(y1 / k), clampPixel(x2 / k),
+                         clampPixel(y2 / k));
+        covered |= QRect(ends.p1(), ends.p2()).normalized().adjusted(-2, -2, 2, 2);
         if (!p_)
             return;
-        const double k = window_.form_.unitsPerPixel();
         p_->setPen(QPen(colour(c), 1));
-        p_->drawLine(clampPixel(x1 / k), clampPixel(y1 / k), clampPixel(x2 / k),
-                     clampPixel(y2 / k));
+        p_->drawLine(ends);
     }
 
 private:
@@ -238,20 +247,32 @@ QWidget* FormWindow::createNative(Control& control) {
     }
     case Kind::TextBox: {
         auto* edit = new QLineEdit(parentWidget);
-        connect(edit, &QLineEdit::textEdited, this, [this, &control](const QString& t) {
-            host().userSetText(static_cast<TextBox&>(control), t.toStdString());
+        // Every change of the widget's text the form did not make itself: typing, an input
+        // method, assistive technology, a paste.
+        connect(edit, &QLineEdit::textChanged, this, [this, &control, edit](const QString& t) {
+            if (syncing_)
+                return;
+            const QByteArray utf8 = t.toUtf8();
+            if (!host().userSetText(static_cast<TextBox&>(control),
+                                    std::string(utf8.constData(), utf8.size())) &&
+                widgetFor(control) == edit)
+                syncNative(control, *edit); // refused: the widget shows the form's text again
         });
         widget = edit;
         break;
     }
     case Kind::OptionButton: {
         auto* option = new QRadioButton(parentWidget);
-        option->setAutoExclusive(false); // the form keeps one option per container
-        connect(option, &QRadioButton::clicked, this, [this, &control, option] {
+        // Qt keeps one option checked per container and moves among them with the arrow
+        // keys; an option checked by any means (a click, a key, assistive technology) is
+        // chosen on the form as a click chooses it.
+        groupFor(control.parent()).addButton(option);
+        connect(option, &QRadioButton::toggled, this, [this, &control](bool checked) {
+            if (syncing_ || !checked)
+                return;
             host().userSelect(static_cast<OptionButton&>(control));
-            // The handler may have unloaded the option; a click also toggles the widget.
-            if (widgetFor(control) == option)
-                syncNative(control, *option);
+            // Refused, or the handler changed them: the widgets show the form's values.
+            syncOptions(control.parent());
         });
         widget = option;
         break;
@@ -270,6 +291,7 @@ QWidget* FormWindow::createNative(Control& control) {
 }
 
 void FormWindow::syncNative(Control& control, QWidget& widget) {
+    const bool wasSyncing = std::exchange(syncing_, true); // the form's own writes
     Rect r = control.bounds();
     r.left -= control.parent().originX();
     r.top -= control.parent().originY();
@@ -299,7 +321,15 @@ void FormWindow::syncNative(Control& control, QWidget& widget) {
         auto& w = static_cast<QRadioButton&>(widget);
         w.setText(QString::fromStdString(c.Caption));
         w.setFont(toQFont(c.Font));
-        w.setChecked(c.Value);
+        if (w.isChecked() != c.Value.get()) {
+            // An exclusive group keeps its checked button checked; the form may clear all.
+            QButtonGroup* group = w.group();
+            if (group && !c.Value)
+                group->setExclusive(false);
+            w.setChecked(c.Value);
+            if (group)
+                group->setExclusive(true);
+        }
         break;
     }
     case Kind::Frame: {
@@ -317,6 +347,20 @@ void FormWindow::syncNative(Control& control, QWidget& widget) {
         !name.empty() || control.kind() == Kind::TextBox)
         widget.setAccessibleName(QString::fromStdString(name));
     widget.setVisible(control.Visible);
+    syncing_ = wasSyncing;
+}
+
+QButtonGroup& FormWindow::groupFor(const Container& container) {
+    QButtonGroup*& group = groups_[&container];
+    if (!group)
+        group = new QButtonGroup(this);
+    return *group;
+}
+
+void FormWindow::syncOptions(const Container& container) {
+    for (Control* c : container.children())
+        if (QWidget* w = c->kind() == Kind::OptionButton ? widgetFor(*c) : nullptr)
+            syncNative(*c, *w);
 }
 
 void FormWindow::syncTabOrder() {
@@ -332,41 +376,22 @@ void FormWindow::syncTabOrder() {
     }
 }
 
-// The keys people expect of a desktop form: Enter presses the focused button as Space does,
-// and the arrow keys move among the option buttons of one container, choosing as they go.
+// Enter presses the focused button as Space does, as people expect of a desktop form. The
+// arrow keys among options are Qt's own; they move the focus as a key does, with its frame.
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
-    Control* control = nullptr;
-    for (auto& [c, w] : natives_)
-        if (w == watched)
-            control = const_cast<Control*>(c);
-    if (!control)
+    Control* control = controlOf(static_cast<QWidget*>(watched));
+    if (!control || widgetFor(*control) != watched)
         return false;
-    if (control->kind() == Kind::CommandButton && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        host().clickControl(*control);
-        return true;
-    }
-    const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
-    const bool back = key == Qt::Key_Up || key == Qt::Key_Left;
-    if (control->kind() == Kind::OptionButton && (forward || back)) {
-        std::vector<Control*> group;
-        for (Control* c : form_.tabOrder())
-            if (c->kind() == Kind::OptionButton && &c->parent() == &control->parent())
-                group.push_back(c);
-        const auto at = std::find(group.begin(), group.end(), control);
-        if (at == group.end())
-            return false;
-        const std::size_t n = group.size(), i = std::size_t(at - group.begin());
-        Control* next = group[(i + (forward ? 1 : n - 1)) % n];
-        const QScopedValueRollback<Qt::FocusReason> by(
-            focusReason_, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (control->kind() == Kind::OptionButton &&
+        (key == Qt::Key_Down || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Left))
         window()->setAttribute(Qt::WA_KeyboardFocusChange);
-        host().userSelect(static_cast<OptionButton&>(*next));
-        return true;
-    }
-    return false;
+    if (control->kind() != Kind::CommandButton || (key != Qt::Key_Return && key != Qt::Key_Enter))
+        return false;
+    host().clickControl(*control);
+    return true;
 }
 
 void FormWindow::controlAdded(Control& control) {
@@ -380,10 +405,19 @@ void FormWindow::controlAdded(Control& control) {
 
 void FormWindow::controlRemoved(Control& control) {
     if (auto it = natives_.find(&control); it != natives_.end()) {
-        // Later: an element unloaded by its own Click is still inside the widget's signal.
-        it->second->hide();
-        it->second->deleteLater();
+        QWidget* widget = it->second;
         natives_.erase(it);
+        // Its signals speak of the control that goes now; the widget itself goes later, as
+        // an element unloaded by its own Click is still inside the widget's signal.
+        widget->disconnect(this);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->group())
+            button->group()->removeButton(button);
+        if (auto g = groups_.find(dynamic_cast<Container*>(&control)); g != groups_.end()) {
+            g->second->deleteLater();
+            groups_.erase(g);
+        }
+        widget->hide();
+        widget->deleteLater();
         return;
     }
     if (auto it = painted_.find(&control); it != painted_.end()) {

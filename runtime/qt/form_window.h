@@ -4,6 +4,7 @@
 // through the form; buttons, text boxes, option buttons and frames are native widgets.
 #include "forms/form.h"
 
+#include <QButtonGroup>
 #include <QFont>
 #include <QHash>
 #include <QImage>
@@ -31,6 +32,8 @@ public:
     QWidget* widgetFor(const Control& control) const;
     // Where a control lies on this widget, in logical pixels, clamped to what a screen shows.
     QRect pixelRect(const Rect& scaleRect) const;
+    // The pixels a drawn control covers, as it paints itself.
+    QRect drawnRect(const Control& control);
 
     void controlAdded(Control& control) override;
     void controlRemoved(Control& control) override;
@@ -57,6 +60,8 @@ private:
     QWidget* createNative(Control& control);
     void syncNative(Control& control, QWidget& widget);
     void syncTabOrder();
+    QButtonGroup& groupFor(const Container& container);
+    void syncOptions(const Container& container);
     void moveFocusByKey(Control& target, bool forward);
     QRect focusFrame() const;
     void damage(const QRect& rect);
@@ -65,8 +70,6 @@ private:
     void flushDamage();
     void notePainted(const QRegion& region);
     class QtCanvas;
-    // The pixels a drawn control covers, as it paints itself.
-    QRect drawnRect(const Control& control);
     const QImage& imageFor(const Picture& picture);
 
     Form& form_;
@@ -92,6 +95,9 @@ private:
     // Why the form's focus moves now, as Qt is told: the program's doing unless a key's.
     Qt::FocusReason focusReason_ = Qt::OtherFocusReason;
     bool flushQueued_ = false;
+    // The option buttons of one container, in one exclusive group.
+    std::unordered_map<const Container*, QButtonGroup*> groups_;
+    bool syncing_ = false; // the widgets are being set to the form's state
 };
 
 } // namespace rt::qt

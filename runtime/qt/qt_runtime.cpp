@@ -12,35 +12,44 @@
 
 namespace rt::qt {
 
-QtScheduler::~QtScheduler() {
-    for (auto& [timer, qtimer] : timers_)
-        delete qtimer;
+void QtScheduler::DeleteLater::operator()(QTimer* timer) const {
+    timer->stop();
+    timer->disconnect();
+    timer->deleteLater();
 }
 
 void QtScheduler::start(Timer& timer) {
-    QTimer*& q = timers_[&timer];
+    auto& q = timers_[&timer];
     if (!q) {
-        q = new QTimer;
+        q.reset(new QTimer);
         q->setTimerType(Qt::PreciseTimer);
-        QObject::connect(q, &QTimer::timeout,
+        QObject::connect(q.get(), &QTimer::timeout,
                          [&timer] { FormHost(timer.form()).timerTick(timer); });
     }
     q->start(timer.Interval);
 }
 
 void QtScheduler::stop(Timer& timer) {
-    if (auto it = timers_.find(&timer); it != timers_.end())
-        it->second->stop();
+    timers_.erase(&timer);
+}
+
+const QTimer* QtScheduler::qtTimer(const Timer& timer) const {
+    auto it = timers_.find(&timer);
+    return it == timers_.end() ? nullptr : it->second.get();
+}
+
+std::unique_ptr<QMessageBox> QtPresenter::box(const MessageBoxRequest& request) {
+    const auto icon =
+        request.style == MessageStyle::Critical ? QMessageBox::Critical : QMessageBox::NoIcon;
+    auto box = std::make_unique<QMessageBox>(icon, QString::fromStdString(request.title),
+                                             QString::fromStdString(request.text), QMessageBox::Ok,
+                                             QApplication::activeWindow());
+    box->setWindowModality(Qt::ApplicationModal);
+    return box;
 }
 
 void QtPresenter::show(const MessageBoxRequest& request) {
-    const auto icon =
-        request.style == MessageStyle::Critical ? QMessageBox::Critical : QMessageBox::NoIcon;
-    QMessageBox box(icon, QString::fromStdString(request.title),
-                    QString::fromStdString(request.text), QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    box(request)->exec();
 }
 
 DateValue SystemClock::now() const {
@@ -103,7 +112,8 @@ void initialiseApplication(const char* programName) {
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
 }
 
+// The user's locale: Qt's default one, the system's unless the application chose another.
 QtRuntime::QtRuntime(const char* programName)
-    : env_{scheduler_, presenter_, clock_, localeFrom(QLocale::system()), programName} {}
+    : env_{scheduler_, presenter_, clock_, localeFrom(QLocale()), programName} {}
 
 } // namespace rt::qt

@@ -11,23 +11,33 @@
 #include <thread>
 #include <unordered_map>
 
+class QMessageBox;
 class QTimer;
 
 namespace rt::qt {
 
+// One QTimer for each running timer, dropped when the timer stops or goes.
 class QtScheduler final : public Scheduler {
 public:
-    ~QtScheduler() override;
     void start(Timer& timer) override;
     void stop(Timer& timer) override;
+    // The Qt timer running for a timer, or nullptr when it does not run.
+    const QTimer* qtTimer(const Timer& timer) const;
+    std::size_t running() const { return timers_.size(); }
 
 private:
-    std::unordered_map<Timer*, QTimer*> timers_;
+    // A timer may be stopped from its own tick: its QTimer goes once that tick is over.
+    struct DeleteLater {
+        void operator()(QTimer* timer) const;
+    };
+    std::unordered_map<const Timer*, std::unique_ptr<QTimer, DeleteLater>> timers_;
 };
 
 class QtPresenter final : public MessagePresenter {
 public:
     void show(const MessageBoxRequest& request) override;
+    // The box shown for a request, not yet shown.
+    static std::unique_ptr<QMessageBox> box(const MessageBoxRequest& request);
 };
 
 class SystemClock final : public Clock {

@@ -73,6 +73,14 @@ TEST(Picture, LoadsXpmPixelsAndRefusesBrokenData) {
     EXPECT_THROW(Picture::fromXpm(unknownColour), std::invalid_argument);
     const char* const badHeader[] = {"a b c d"};
     EXPECT_THROW(Picture::fromXpm(badHeader), std::invalid_argument);
+    // Fewer lines than the header promises: refused, never read past the end.
+    const char* const rowsMissing[] = {"2 3 1 1", "r c #FF0000", "rr"};
+    EXPECT_THROW(Picture::fromXpm(rowsMissing), std::invalid_argument);
+    const char* const coloursMissing[] = {"2 1 3 1", "r c #FF0000"};
+    EXPECT_THROW(Picture::fromXpm(coloursMissing), std::invalid_argument);
+    const char* const shortRow[] = {"2 1 1 1", "r c #FF0000", "r"};
+    EXPECT_THROW(Picture::fromXpm(shortRow), std::invalid_argument);
+    EXPECT_THROW(Picture::fromXpm({}), std::invalid_argument);
 }
 
 struct FormTest : ::testing::Test {

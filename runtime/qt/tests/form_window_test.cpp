@@ -175,8 +175,9 @@ TEST_F(FormWindowTest, KeysMoveAlongTheTabOrderPressButtonsAndChooseOptions) {
     EXPECT_TRUE(f.obB.Value);
     EXPECT_FALSE(f.obA.Value);
     EXPECT_EQ(QApplication::focusWidget(), w.widgetFor(f.obB));
-    QTest::keyClick(w.widgetFor(f.obB), Qt::Key_Down); // round to the first again
+    QTest::keyClick(w.widgetFor(f.obB), Qt::Key_Up);
     EXPECT_TRUE(f.obA.Value);
+    EXPECT_FALSE(f.obB.Value);
 }
 
 TEST_F(FormWindowTest, TabVisitsDrawnControlsThatTakeFocusWhereSpaceDoesNothing) {

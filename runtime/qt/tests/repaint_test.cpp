@@ -73,6 +73,28 @@ TEST_F(RepaintTest, APaintBetweenTwoMovesLeavesNoPictureBehind) {
     EXPECT_EQ(rt::testing::screenDiffersFromForm(w), "");
 }
 
+TEST_F(RepaintTest, AnUnloadedElementIsErasedFromTheScreen) {
+    f.imMany.load(1);
+    f.imMany[1].Left = 900;
+    f.imMany[1].Top = 900;
+    f.imMany[1].Visible = true;
+    ASSERT_EQ(rt::testing::screenDiffersFromForm(w), "");
+    f.imMany.unload(1);
+    EXPECT_EQ(rt::testing::screenDiffersFromForm(w), "");
+}
+
+// A line whose end lies far off the screen is drawn between its clamped ends: its damage is
+// where those are.
+TEST_F(RepaintTest, ALineReachingFarOffTheScreenLeavesNothingBehind) {
+    f.lnRule.X1 = -1e9f;
+    f.lnRule.Y1 = 300;
+    f.lnRule.X2 = 600;
+    f.lnRule.Y2 = 600;
+    ASSERT_EQ(rt::testing::screenDiffersFromForm(w), "");
+    f.lnRule.Y2 = 1050;
+    EXPECT_EQ(rt::testing::screenDiffersFromForm(w), "");
+}
+
 TEST_F(RepaintTest, APictureBoxShowsNoMoreOfItsPictureThanItsOwnArea) {
     QCoreApplication::processEvents();
     const QImage img = w.grab().toImage();
