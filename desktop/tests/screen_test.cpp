@@ -208,6 +208,7 @@ void expectEveryControlSpoken(Opened& o) {
             const std::string what =
                 name.toStdString() + " (role " + std::to_string(c->role()) + ")";
             EXPECT_NE(c->role(), QAccessible::NoRole) << what;
+            EXPECT_NE(c->role(), QAccessible::CheckBox) << what << ": an option is a radio button";
             if (!c->state().invisible) {
                 EXPECT_TRUE(c->rect().isValid()) << what << " has no place";
             }

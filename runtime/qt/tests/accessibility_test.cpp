@@ -105,7 +105,8 @@ TEST_F(AccessibilityTest, ButtonsAndClickableImagesCanBePressed) {
 }
 
 // Names a listener understands, from the layout: a text box by the label laid out for it,
-// a picture by what it shows, a brick by its number; a level line with a place.
+// a picture by what it shows, a brick by its number; options as radio buttons; a level
+// line with a place.
 class NamedForm final : public Form {
 public:
     explicit NamedForm(Environment& env)
@@ -181,6 +182,18 @@ TEST_F(NamingTest, TextBoxesPicturesAndBricksAreNamedFromTheLayout) {
     EXPECT_TRUE(find(QAccessible::Graphic, "cihla 12"));
     f.imCihla.unload(12);
     EXPECT_FALSE(find(QAccessible::Graphic, "cihla 12"));
+}
+
+TEST_F(NamingTest, OptionsAreRadioButtonsThatSayWhichIsChosen) {
+    QAccessibleInterface* den = find(QAccessible::RadioButton, "Den");
+    QAccessibleInterface* noc = find(QAccessible::RadioButton, "Noc");
+    ASSERT_TRUE(den);
+    ASSERT_TRUE(noc);
+    EXPECT_TRUE(den->state().checked);
+    EXPECT_FALSE(noc->state().checked);
+    d.select(f.obNoc);
+    EXPECT_FALSE(den->state().checked);
+    EXPECT_TRUE(noc->state().checked);
 }
 
 TEST_F(NamingTest, ALevelLineHasAPlace) {
