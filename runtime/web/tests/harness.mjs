@@ -7,6 +7,7 @@ import { fileURLToPath } from 'node:url';
 import path from 'node:path';
 import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
+import { before, after } from 'node:test';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '../../..');
@@ -52,6 +53,22 @@ export async function launch() {
 export async function newContext(browser, { dpr = 1, locale = 'cs-CZ' } = {}) {
     return browser.newContext({ deviceScaleFactor: dpr, locale, timezoneId: 'UTC',
         viewport: { width: 1000, height: 700 } });
+}
+
+// The site served, a browser and one context for a test file, closed after its tests:
+// site.server.url, site.browser, site.context once the file's tests run.
+export function useSite() {
+    const site = {};
+    before(async () => {
+        site.server = await startServer();
+        site.browser = await launch();
+        site.context = await newContext(site.browser);
+    });
+    after(async () => {
+        await site.browser?.close();
+        site.server?.close();
+    });
+    return site;
 }
 
 // 2026-12-22 09:05:07 local time, as the test-only switch takes it.

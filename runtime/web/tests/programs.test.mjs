@@ -1,24 +1,15 @@
 // One strong path through each program's page, with real pointer and key events, read back
 // from what the page shows: the canvas's pixels and the DOM (controls and the ARIA layer).
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import * as h from './harness.mjs';
 
-let server, browser, context;
-before(async () => {
-    server = await h.startServer();
-    browser = await h.launch();
-    context = await h.newContext(browser);
-});
-after(async () => {
-    await browser?.close();
-    server?.close();
-});
+const site = h.useSite();
 
 const blue = h.is(0, 0, 255), red = h.is(255, 0, 0), green = h.is(0, 128, 0);
 
 test('carcrash: the blue car drives to the release, the red car comes in and both stop at the crash', async () => {
-    const page = await h.openProgram(context, server.url, 'carcrash');
+    const page = await h.openProgram(site.context, site.server.url, 'carcrash');
     assert.equal(await page.title(), 'Form1');
     const car = h.pictureBox('carcrash/pictures/car_blue.xpm', '#0000FF');
     const redCar = h.pictureBox('carcrash/pictures/car_red.xpm', '#FF0000');
@@ -53,12 +44,12 @@ test('carcrash: the blue car drives to the release, the red car comes in and bot
     assert.deepEqual(uncovered, { ...b, right: Math.min(b.right, 355) }, 'the crash moved the blue car');
     await h.advance(page, 1000);
     assert.deepEqual((await h.canvas(page)).box(red), r, 'after the crash both stand');
-    await h.assertClean(page, server.url);
+    await h.assertClean(page, site.server.url);
     await page.close();
 });
 
 test('brickfall: a typed number of rows builds the pyramid; clicked bricks vanish and those above fall', async () => {
-    const page = await h.openProgram(context, server.url, 'brickfall');
+    const page = await h.openProgram(site.context, site.server.url, 'brickfall');
     await page.click('input[data-control="tbPocet"]');
     await page.keyboard.type('3');
     await page.click('button[data-control="cbZobraz"]');
@@ -86,7 +77,7 @@ test('brickfall: a typed number of rows builds the pyramid; clicked bricks vanis
     assert.deepEqual(shown.at(...centre(bricks[1])), [255, 0, 0]);
     assert.notDeepEqual(shown.at(165, 492), [255, 0, 0], 'the clicked brick is gone');
     assert.equal(await page.inputValue('input[data-control="tbPocet"]'), '3');
-    await h.assertClean(page, server.url);
+    await h.assertClean(page, site.server.url);
     await page.close();
 });
 
@@ -106,7 +97,7 @@ async function drag(page, from, to) {
 }
 
 test('bounceball: the dragged aim line throws the ball an eighth a tick; it turns at the right edge', async () => {
-    const page = await h.openProgram(context, server.url, 'bounceball');
+    const page = await h.openProgram(site.context, site.server.url, 'bounceball');
     assert.deepEqual(await ballAt(page), { left: 288, top: 120 });
 
     // A press away from the ball (a press on it goes to the image), a drag to (380, 130): the
@@ -132,12 +123,12 @@ test('bounceball: the dragged aim line throws the ball an eighth a tick; it turn
     assert.ok(Math.abs(ball.left - 1000 / 15) <= 1 && Math.abs(ball.top - 1000 / 15) <= 1, JSON.stringify(ball));
     await h.advance(page, 250);
     assert.deepEqual(await ballAt(page), ball);
-    await h.assertClean(page, server.url);
+    await h.assertClean(page, site.server.url);
     await page.close();
 });
 
 test('Micek: the throw flies a quarter of the line a tick; a button held in flight pulls the ball', async () => {
-    const page = await h.openProgram(context, server.url, 'Micek');
+    const page = await h.openProgram(site.context, site.server.url, 'Micek');
     // A line from the centre (4477.5 twips) to 340 pixels (5100): 155.625 twips a 50 ms tick,
     // so after 8 ticks the image's left is 4320 + 1245 twips, 371 pixels.
     await drag(page, [100, 300], [340, 130]);
@@ -160,12 +151,12 @@ test('Micek: the throw flies a quarter of the line a tick; a button held in flig
     await h.advance(page, 50);
     const after2 = await ballAt(page);
     assert.ok(after2.top - after1.top > 7 && after2.left > after1.left, JSON.stringify([after1, after2]));
-    await h.assertClean(page, server.url);
+    await h.assertClean(page, site.server.url);
     await page.close();
 });
 
 test('lapwatch: counts ticks while running, split freezes the count, the clock shows the date while pressed', async () => {
-    const page = await h.openProgram(context, server.url, 'lapwatch');
+    const page = await h.openProgram(site.context, site.server.url, 'lapwatch');
     const count = () => h.spoken(page, 'lbPocet');
     const countPixels = async () => {
         const b = await page.locator('#form [data-control="lbPocet"]').first().boundingBox();
@@ -207,12 +198,12 @@ test('lapwatch: counts ticks while running, split freezes the count, the clock s
     assert.match(await h.spoken(page, 'lbCas'), /^22\. ?12\. ?2026$/);
     await page.mouse.up();
     assert.match(await h.spoken(page, 'lbCas'), /^0?9:05:15$/);
-    await h.assertClean(page, server.url);
+    await h.assertClean(page, site.server.url);
     await page.close();
 });
 
 test('greeter: a name, night and female student give the greeting in place of the inputs', async () => {
-    const page = await h.openProgram(context, server.url, 'greeter');
+    const page = await h.openProgram(site.context, site.server.url, 'greeter');
     assert.equal(await page.title(), 'Slozity pozdrav');
     assert.equal(await page.textContent('#caption'), 'Slozity pozdrav');
     await page.click('input[data-control="tbJmeno"]');
@@ -230,7 +221,7 @@ test('greeter: a name, night and female student give the greeting in place of th
     assert.equal(await h.spoken(page, 'lbPozdrav'), 'Preji dobrou noc studentce jmenem Eva');
     const ink = await greetingInk(page);
     assert.ok(ink && !before, 'the greeting is drawn where the inputs were');
-    await h.assertClean(page, server.url);
+    await h.assertClean(page, site.server.url);
     await page.close();
 });
 
@@ -241,7 +232,7 @@ async function greetingInk(page) {
 }
 
 test('Tabulka: entries typed with the keyboard are ranked into the top three', async () => {
-    const page = await h.openProgram(context, server.url, 'Tabulka');
+    const page = await h.openProgram(site.context, site.server.url, 'Tabulka');
     assert.equal(await page.title(), 'Tabulka');
     for (const place of ['lbMisto1', 'lbMisto2', 'lbMisto3']) assert.equal(await h.spoken(page, place), 'nikdo');
     // The focus starts in the name box; Tab goes to the points, then to the button; Enter presses it.
@@ -259,6 +250,6 @@ test('Tabulka: entries typed with the keyboard are ranked into the top three', a
     assert.equal(await h.spoken(page, 'lbMisto1'), 'Bob - 30');
     assert.equal(await h.spoken(page, 'lbMisto2'), 'Cyril - 20');
     assert.equal(await h.spoken(page, 'lbMisto3'), 'Ana - 10');
-    await h.assertClean(page, server.url);
+    await h.assertClean(page, site.server.url);
     await page.close();
 });

@@ -1,20 +1,11 @@
 // What the page runtime does for every program, through real pages: the message box that
 // holds the form and its timers, End and the close button, the corner handle, a crisp frame
 // at devicePixelRatio 2, and a drag that leaves the canvas.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import * as h from './harness.mjs';
 
-let server, browser, context;
-before(async () => {
-    server = await h.startServer();
-    browser = await h.launch();
-    context = await h.newContext(browser);
-});
-after(async () => {
-    await browser?.close();
-    server?.close();
-});
+const site = h.useSite();
 
 const red = h.is(255, 0, 0), green = h.is(0, 128, 0);
 const dialogState = (page) => page.evaluate(() => {
@@ -28,7 +19,7 @@ const dialogState = (page) => page.evaluate(() => {
 const focused = (page) => page.evaluate(() => document.activeElement?.closest('[data-control]')?.dataset.control ?? null);
 
 test('a message box holds the form until Enter or Escape closes it; then the focus comes back', async () => {
-    const page = await h.openProgram(context, server.url, 'brickfall');
+    const page = await h.openProgram(site.context, site.server.url, 'brickfall');
     await page.click('input[data-control="tbPocet"]');
     await page.keyboard.type('0');
     await page.click('button[data-control="cbZobraz"]');
@@ -62,12 +53,12 @@ test('a message box holds the form until Enter or Escape closes it; then the foc
     assert.equal(await dialogState(page), false);
     assert.equal(await focused(page), 'cbZobraz');
     assert.ok((await h.canvas(page)).box(red), 'a refusal leaves the pyramid');
-    await h.assertClean(page, server.url);
+    await h.assertClean(page, site.server.url);
     await page.close();
 });
 
 test('the error box of style 16 has its icon and its title', async () => {
-    const page = await h.openProgram(context, server.url, 'greeter');
+    const page = await h.openProgram(site.context, site.server.url, 'greeter');
     await page.click('button[data-control="cbPozdrav"]');
     await page.waitForSelector('dialog#msgbox[open]');
     assert.deepEqual(await dialogState(page), { caption: 'Chyba', text: 'Nebylo zadano zadne jmeno!', ok: 'OK',
@@ -80,7 +71,7 @@ test('the error box of style 16 has its icon and its title', async () => {
 });
 
 test('a tick due while a message box is open waits until it is closed', async () => {
-    const page = await h.openProgram(context, server.url, 'webfixture');
+    const page = await h.openProgram(site.context, site.server.url, 'webfixture');
     const ticks = async () => Number(await h.spoken(page, 'lbTicks'));
     await h.advance(page, 300);
     assert.equal(await ticks(), 3);
@@ -105,7 +96,7 @@ const ended = async (page) => page.evaluate(() => ({
 const endedPage = { form: false, resize: false, text: 'Program skončil. Zpět na seznam programů', link: 'index.html' };
 
 test('End leaves the ended page, which takes no input and links to the index', async () => {
-    const page = await h.openProgram(context, server.url, 'greeter');
+    const page = await h.openProgram(site.context, site.server.url, 'greeter');
     await page.fill('input[data-control="tbJmeno"]', 'Eva');
     await page.click('button[data-control="cbPozdrav"]');
     await page.click('button[data-control="cbKonec"]');
@@ -120,18 +111,18 @@ test('End leaves the ended page, which takes no input and links to the index', a
 });
 
 test('the close button ends a program as a window\'s close button does', async () => {
-    const page = await h.openProgram(context, server.url, 'lapwatch');
+    const page = await h.openProgram(site.context, site.server.url, 'lapwatch');
     await page.click('button[data-control="cbStop"]');
     await page.click('#close');
     assert.deepEqual(await ended(page), endedPage);
     await page.evaluate(() => window.formsTest?.advance(3000));
     assert.deepEqual(await ended(page), endedPage);
-    await h.assertClean(page, server.url);
+    await h.assertClean(page, site.server.url);
     await page.close();
 });
 
 test('the corner handle resizes the client area, and the program sees the new size', async () => {
-    const page = await h.openProgram(context, server.url, 'brickfall');
+    const page = await h.openProgram(site.context, site.server.url, 'brickfall');
     const form = page.locator('#form');
     assert.deepEqual(await form.evaluate((e) => [e.offsetWidth, e.offsetHeight]), [728, 500]);
     const handle = await page.locator('#resize').boundingBox();
@@ -149,13 +140,13 @@ test('the corner handle resizes the client area, and the program sees the new si
     await page.click('button[data-control="cbZobraz"]');
     await h.settle(page);
     assert.deepEqual((await h.canvas(page)).box(red), { left: 1, top: 386, right: 59, bottom: 399 });
-    await h.assertClean(page, server.url);
+    await h.assertClean(page, site.server.url);
     await page.close();
 });
 
 test('at devicePixelRatio 2 the canvas has twice the pixels and pictures stay sharp', async () => {
-    const sharp = await h.newContext(browser, { dpr: 2 });
-    const page = await h.openProgram(sharp, server.url, 'brickfall');
+    const sharp = await h.newContext(site.browser, { dpr: 2 });
+    const page = await h.openProgram(sharp, site.server.url, 'brickfall');
     await page.fill('input[data-control="tbPocet"]', '2');
     await page.click('button[data-control="cbZobraz"]');
     await h.settle(page);
@@ -173,7 +164,7 @@ test('at devicePixelRatio 2 the canvas has twice the pixels and pictures stay sh
 });
 
 test('a drag that leaves the canvas keeps its events: the release outside still throws the ball', async () => {
-    const page = await h.openProgram(context, server.url, 'bounceball');
+    const page = await h.openProgram(site.context, site.server.url, 'bounceball');
     const form = await page.locator('#form').boundingBox();
     const start = await h.formPoint(page, 100, 300);
     await page.mouse.move(start.x, start.y);
@@ -195,6 +186,6 @@ test('a drag that leaves the canvas keeps its events: the release outside still 
         return e.defaultPrevented;
     });
     assert.equal(menu, true);
-    await h.assertClean(page, server.url);
+    await h.assertClean(page, site.server.url);
     await page.close();
 });

@@ -1,6 +1,6 @@
 // The site as a static host serves it: the index of programs.list, every page's face and its
 // Content-Security-Policy, relative paths, the MIME types a browser needs, the web font.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -12,21 +12,12 @@ const programs = readFileSync(path.join(h.root, 'programs.list'), 'utf8')
 const csp = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; connect-src 'self'; style-src 'self'; " +
     "font-src 'self'; img-src 'self'; base-uri 'none'; form-action 'none'";
 
-let server, browser, context;
-before(async () => {
-    server = await h.startServer();
-    browser = await h.launch();
-    context = await h.newContext(browser);
-});
-after(async () => {
-    await browser?.close();
-    server?.close();
-});
+const site = h.useSite();
 
 test('the index lists every program of programs.list with its icon, a line and a relative link', async () => {
     assert.equal(programs.length, 7);
-    const page = await context.newPage();
-    await page.goto(server.url);
+    const page = await site.context.newPage();
+    await page.goto(site.server.url);
     await page.waitForLoadState('load');
     const items = await page.$$eval('#programs li', (lis) => lis.map((li) => ({
         href: li.querySelector('a').getAttribute('href'),
@@ -49,7 +40,7 @@ test('the index lists every program of programs.list with its icon, a line and a
 
 test('every page has the face, the policy and nothing inline; paths are relative', async () => {
     for (const name of programs) {
-        const res = await fetch(`${server.url}${name}.html`);
+        const res = await fetch(`${site.server.url}${name}.html`);
         const html = await res.text();
         assert.match(res.headers.get('content-type'), /^text\/html/);
         const metaCsp = html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)">/);
@@ -61,7 +52,7 @@ test('every page has the face, the policy and nothing inline; paths are relative
         assert.match(html, /<script defer src="[^"]*"><\/script>\s*(?:<script defer src="[^"]*"><\/script>\s*)?<\/head>/);
         assert.ok(html.includes(`<script defer src="${name}.js"></script>`));
     }
-    const page = await h.openProgram(context, server.url, 'greeter', { testclock: null });
+    const page = await h.openProgram(site.context, site.server.url, 'greeter', { testclock: null });
     const face = await page.evaluate(() => ({
         window: document.querySelector('main#window') !== null,
         order: [...document.querySelector('#window').children].map((e) => e.id),
@@ -88,16 +79,16 @@ test('the files come with the types a browser needs; nothing is listed', async (
         'forms.css': /^text\/css/, 'fonts/LiberationSans-Regular.ttf': /^font\/ttf$/, 'icons/greeter.png': /^image\/png$/,
     };
     for (const [file, type] of Object.entries(types)) {
-        const res = await fetch(server.url + file);
+        const res = await fetch(site.server.url + file);
         assert.equal(res.status, 200, file);
         assert.match(res.headers.get('content-type'), type, file);
     }
-    assert.equal((await fetch(`${server.url}fonts/`)).status, 404);
-    assert.equal((await fetch(`${server.url}../programs.list`)).status, 404);
+    assert.equal((await fetch(`${site.server.url}fonts/`)).status, 404);
+    assert.equal((await fetch(`${site.server.url}../programs.list`)).status, 404);
 });
 
 test('the layouts\' fonts are Liberation Sans from the site', async () => {
-    const page = await h.openProgram(context, server.url, 'lapwatch', { testclock: null });
+    const page = await h.openProgram(site.context, site.server.url, 'lapwatch', { testclock: null });
     const fonts = await page.evaluate(async () => {
         const widths = {};
         for (const family of ['Liberation Sans', 'Arial', 'MS Sans Serif', 'serif']) {
@@ -112,6 +103,6 @@ test('the layouts\' fonts are Liberation Sans from the site', async () => {
     assert.equal(fonts['MS Sans Serif'], fonts['Liberation Sans']);
     assert.notEqual(fonts.serif, fonts['Liberation Sans'], 'the probe tells faces apart');
     assert.ok(page.log.requests.some((u) => u.endsWith('/fonts/LiberationSans-Regular.ttf')));
-    await h.assertClean(page, server.url);
+    await h.assertClean(page, site.server.url);
     await page.close();
 });
