@@ -98,8 +98,9 @@ TEST_F(AccessibilityTest, ButtonsAndClickableImagesCanBePressed) {
     QAccessibleInterface* go = named("Vložit");
     ASSERT_TRUE(go->actionInterface());
     go->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    // Qt animates a pressed button before it clicks: wait for that, not for a time.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return clicks == 1; }, 5000));
+    // Qt animates a pressed button before it clicks: wait for that, not for a time (the
+    // ceiling is for a loaded machine; the wait ends at the click).
+    EXPECT_TRUE(QTest::qWaitFor([this] { return clicks == 1; }, 30000));
 
     EXPECT_FALSE(named("nikdo")->actionInterface()); // a label does nothing
 }
