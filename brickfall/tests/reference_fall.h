@@ -3,8 +3,8 @@
 // position read at each use, every brick 0..brickCount-1 visited by each support scan, in
 // increasing order. Slow and plain on purpose: the oracle the model is held to, and the
 // baseline its benchmark beats.
-#include "library/conversions.h"
 #include "brick_pyramid.h"
+#include "library/conversions.h"
 
 namespace brickfall::reference {
 
