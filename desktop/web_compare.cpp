@@ -5,7 +5,7 @@
 // pixel may match its neighbour one pixel aside (text antialiasing and hinting differ
 // between Qt and Chromium), and the largest region of such differing pixels.
 //
-//   desktop_web_compare <web-dir> <out-dir>
+//   desktop_web_compare <web-dir> <out-dir> [<program>-<state>...]
 //
 // reads <web-dir>/<program>-<state>.png, writes <out-dir>/<program>-<state>-desktop.png and
 // -diff.png (the differing pixels in red over a faded desktop image), report.json, and a
@@ -28,6 +28,7 @@
 #include <QJsonObject>
 #include <QRect>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -196,8 +197,9 @@ Result compare(const QImage& desktop, const QImage& web, QImage& diff) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: desktop_web_compare <web-dir> <out-dir>\n");
+    if (argc < 3) {
+        std::fprintf(stderr,
+                     "usage: desktop_web_compare <web-dir> <out-dir> [<program>-<state>...]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -209,8 +211,12 @@ int main(int argc, char** argv) {
     int missing = 0;
     std::printf("%-22s %9s %9s %9s  %s\n", "program, state", "size", "differ", "1px aside",
                 "largest region (pixels: box)");
+    const std::vector<std::string> only(argv + 3, argv + argc);
     for (const Shot& s : shots()) {
-        const QString name = QString::fromStdString(s.program + "-" + s.state);
+        const std::string id = s.program + "-" + s.state;
+        if (!only.empty() && std::find(only.begin(), only.end(), id) == only.end())
+            continue;
+        const QString name = QString::fromStdString(id);
         const QImage desktop = s.render().convertToFormat(QImage::Format_RGB32);
         desktop.save(out.filePath(name + "-desktop.png"));
         const QImage page =

@@ -106,6 +106,10 @@ test)
     # The test site has the tests' fixture page as well, left off its index.
     RT_WEB_EXTRA_PAGES=webfixture web_site "$web_dir/test-site" webfixture
     web_test_tools
+    # The desktop side of the comparison with the desktop windows.
+    cmake --build "$RT_ROOT/build/release" --target desktop_web_compare >/dev/null ||
+        cmake --build "$RT_ROOT/build/release" --target desktop_web_compare
+    export RT_WEB_COMPARE="$RT_ROOT/build/release/bin/desktop_web_compare"
     exec "$RT_ROOT/runtime/web/tests/run.sh" "$web_dir/test-site"
     ;;
 compare)

@@ -50,9 +50,10 @@ export async function shootAll(context, url, dir) {
         for (const state of Object.keys(list)) await shoot(context, url, dir, program, state);
 }
 
-// The desktop tool over the shots: its table, and its report (one entry per state).
-export function compare(tool, webDir, outDir) {
-    const run = spawnSync(tool, [webDir, outDir], { encoding: 'utf8' });
+// The desktop tool over the shots (all, or those named "program-state"): its table, and its
+// report (one entry per state).
+export function compare(tool, webDir, outDir, only = []) {
+    const run = spawnSync(tool, [webDir, outDir, ...only], { encoding: 'utf8' });
     if (run.status !== 0) throw new Error(`${tool}: ${run.stderr || run.stdout}`);
     return { table: run.stdout, report: JSON.parse(readFileSync(path.join(outDir, 'report.json'), 'utf8')) };
 }

@@ -5,4 +5,4 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 export RT_WEB_SITE=$(cd "$1" && pwd)
 cd "$here"
-exec node --test site.test.mjs programs.test.mjs runtime.test.mjs
+exec node --test site.test.mjs programs.test.mjs runtime.test.mjs compare.test.mjs
