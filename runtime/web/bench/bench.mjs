@@ -113,11 +113,14 @@ function cpuByType() {
     };
     return new Map([...info].filter(([pid]) => ours(pid)));
 }
-// Pictures drawn on the page's canvas: a tick of the flying ball draws it once.
+// Balls drawn on the page's canvas (the picture, the bare page's disc): once a tick.
 const countDraws = () => {
     window.draws = 0;
-    const proto = CanvasRenderingContext2D.prototype, original = proto.drawImage;
-    proto.drawImage = function (...args) { window.draws++; return original.apply(this, args); };
+    const proto = CanvasRenderingContext2D.prototype;
+    for (const m of ['drawImage', 'arc']) {
+        const original = proto[m];
+        proto[m] = function (...args) { window.draws++; return original.apply(this, args); };
+    }
 };
 const metrics = async (cdp) => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
 async function measure(page, seconds) {
@@ -137,32 +140,45 @@ async function measure(page, seconds) {
         script: per('ScriptDuration'), styleLayout: per('RecalcStyleDuration') + per('LayoutDuration'),
         draws: (d1 - d0) / wall };
 }
+// Each scene in a browser of its own, so that no other page's process is counted.
 async function scenes(args, rounds, seconds) {
-    const b = await h.launch(args);
-    const context = await h.newContext(b);
-    await context.addInitScript(countDraws);
-    const got = { flying: [], standing: [], bare: [] };
-    const gpu = (await (await b.newBrowserCDPSession()).send('SystemInfo.getInfo')).gpu.featureStatus;
-    for (let i = 0; i < rounds; i++) {
-        const page = await h.openProgram(context, server.url, 'bounceball', { testclock: null });
-        await page.waitForTimeout(1000);
-        got.standing.push(await measure(page, seconds));
-        // A press away from the ball, a drag and the release: it flies 20, 15 pixels a tick.
-        const a = await h.formPoint(page, 100, 300), z = await h.formPoint(page, 458, 250);
-        await page.mouse.move(a.x, a.y);
-        await page.mouse.down();
-        await page.mouse.move(z.x, z.y, { steps: 4 });
-        await page.mouse.up();
-        await page.waitForTimeout(1000);
-        got.flying.push(await measure(page, seconds));
-        await page.close();
-        const bare = await context.newPage();
-        await bare.goto(server.url + 'bench-bare.html?animate');
-        await bare.waitForTimeout(1000);
-        got.bare.push(await measure(bare, seconds));
-        await bare.close();
+    let gpu = null;
+    async function inBrowser(open) {
+        const b = await h.launch(args);
+        gpu = gpu || (await (await b.newBrowserCDPSession()).send('SystemInfo.getInfo')).gpu.featureStatus;
+        const context = await h.newContext(b);
+        await context.addInitScript(countDraws);
+        try {
+            return await open(context);
+        } finally {
+            await b.close();
+        }
     }
-    await b.close();
+    const got = { flying: [], standing: [], bare: [] };
+    for (let i = 0; i < rounds; i++) {
+        await inBrowser(async (context) => {
+            const page = await h.openProgram(context, server.url, 'bounceball', { testclock: null });
+            await page.waitForTimeout(1000);
+            got.standing.push(await measure(page, seconds));
+        });
+        await inBrowser(async (context) => {
+            const page = await h.openProgram(context, server.url, 'bounceball', { testclock: null });
+            // A press away from the ball, a drag and the release: it flies 20, 15 pixels a tick.
+            const a = await h.formPoint(page, 100, 300), z = await h.formPoint(page, 458, 250);
+            await page.mouse.move(a.x, a.y);
+            await page.mouse.down();
+            await page.mouse.move(z.x, z.y, { steps: 4 });
+            await page.mouse.up();
+            await page.waitForTimeout(1000);
+            got.flying.push(await measure(page, seconds));
+        });
+        await inBrowser(async (context) => {
+            const bare = await context.newPage();
+            await bare.goto(server.url + 'bench-bare.html?animate');
+            await bare.waitForTimeout(1000);
+            got.bare.push(await measure(bare, seconds));
+        });
+    }
     const med = (list) => Object.fromEntries(Object.keys(list[0]).map((k) => {
         const s = list.map((x) => x[k]).sort((p, q) => p - q);
         return [k, s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2];
@@ -173,7 +189,7 @@ const pc = (v) => `${(100 * v).toFixed(1)} %`.padStart(7);
 function table(title, r) {
     console.log(`\n${title}`);
     console.log(`  (GPU features: 2D canvas ${r.gpu['2d_canvas']}, compositing ${r.gpu.gpu_compositing})`);
-    console.log('                                  renderer    GPU  browser  together |  page\'s main thread: tasks  script  style+layout  pictures/s');
+    console.log('                                  renderer    GPU  browser  together |  page\'s main thread: tasks  script  style+layout  balls/s');
     const less = Object.fromEntries(Object.keys(r.flying).map((k) => [k, r.flying[k] - r.bare[k]]));
     for (const [label, v] of [['bounceball, ball flying', r.flying], ['bounceball, ball standing', r.standing],
         ['bare page, a disc every 25 ms', r.bare], ['flying less the bare page', less]])
