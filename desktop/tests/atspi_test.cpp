@@ -121,7 +121,7 @@ public:
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty() || !QFileInfo(QString::fromUtf8(kBusLauncher)).isExecutable()) {
             whyNot = "dbus-daemon or at-spi-bus-launcher is not installed "
-                     "(Debian's dbus and at-spi2-core; ./test installs them)";
+                     "(Debian's dbus-daemon and at-spi2-core; ./test installs them)";
             return;
         }
         env_ = QProcessEnvironment::systemEnvironment();
