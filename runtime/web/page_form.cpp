@@ -216,7 +216,12 @@ void PageForm::controlAdded(Control& control) {
     rt_element(id, realisation(control), control.name().c_str(), control.Index(), group);
     if (const Font* f = fontOf(control))
         rt_font(id, f->name.c_str(), fontPixels(*f), f->bold, f->italic, f->underline);
-    sync(control);
+    // A drawn control is placed at the flush, once, whatever its handler changes meanwhile
+    // (a control array's new element is moved and shown right after it is loaded).
+    if (control.isNative())
+        sync(control);
+    else
+        changed_.insert(&control);
     tabOrderStale_ = true;
     namesStale_ = true; // a label may name a text box, or a text box find its label
     if (!control.isNative()) {
@@ -301,6 +306,9 @@ void PageForm::syncTabOrder() {
         const auto it = order.find(c);
         const int index = it == order.end() ? -1 : it->second;
         auto [sent, added] = tabIndex_.emplace(c, index);
+        // A drawn control's element is out of the order until given a place in it.
+        if (added && index < 0 && !c->isNative())
+            continue;
         if (added || sent->second != index) {
             sent->second = index;
             rt_tab_index(id, index);

@@ -179,6 +179,39 @@
         }
     }
 
+    // A new element of a kind and control name, copied from the first one made: parsing its
+    // styles once, not for each of a control array's thousands of elements.
+    const templates = new Map();
+    function template(kind, name) {
+        const key = kind + ' ' + name;
+        let el = templates.get(key);
+        if (el)
+            return el;
+        if (kind === 'commandbutton') {
+            el = document.createElement('button');
+            el.type = 'button';
+        } else if (kind === 'textbox') {
+            el = document.createElement('input');
+            el.type = 'text';
+        } else if (kind === 'optionbutton') {
+            el = document.createElement('label');
+            const input = document.createElement('input');
+            input.type = 'radio';
+            el.append(input, document.createTextNode(''));
+        } else if (kind === 'frame') {
+            el = document.createElement('fieldset');
+            el.appendChild(document.createElement('legend'));
+        } else {
+            // A drawn control: an element for assistive technology over its pixels.
+            el = document.createElement('div');
+            el.setAttribute('role', kind);
+        }
+        el.setAttribute('data-control', name);
+        el.style.cssText = DOM_KINDS.has(kind) ? PLACED : PLACED + DRAWN;
+        templates.set(key, el);
+        return el;
+    }
+
     // ---- Input ----------------------------------------------------------------------------
 
     const BUTTONS = [1, 4, 2]; // DOM button 0 left, 1 middle, 2 right
@@ -454,37 +487,15 @@
         },
 
         element(id, kind, name, index, group) {
-            let el, input = null;
-            if (kind === 'commandbutton') {
-                el = document.createElement('button');
-                el.type = 'button';
-            } else if (kind === 'textbox') {
-                el = input = document.createElement('input');
-                el.type = 'text';
-            } else if (kind === 'optionbutton') {
-                el = document.createElement('label');
-                input = document.createElement('input');
-                input.type = 'radio';
+            const el = template(kind, name).cloneNode(true);
+            const input = kind === 'textbox' ? el : kind === 'optionbutton' ? el.firstChild : null;
+            if (kind === 'optionbutton')
                 input.name = 'group' + group;
-                el.appendChild(input);
-                el.appendChild(document.createTextNode(''));
-            } else if (kind === 'frame') {
-                el = document.createElement('fieldset');
-                el.appendChild(document.createElement('legend'));
-            } else {
-                // A drawn control: an element for assistive technology over its pixels.
-                el = document.createElement('div');
-                el.setAttribute('role', kind);
-            }
             el.rtId = id;
-            el.dataset.control = name;
             if (index >= 0)
-                el.dataset.index = String(index);
-            // One write for the lot: a form may have thousands of drawn controls.
-            const drawn = !DOM_KINDS.has(kind);
-            el.style.cssText = drawn ? PLACED + DRAWN : PLACED;
-            const rec = {el, input, kind, name, drawn, font: null, text: null, value: false,
-                         x: 0, y: 0, w: -1, h: -1, visible: true, enabled: true};
+                el.setAttribute('data-index', String(index));
+            const rec = {el, input, kind, name, drawn: !DOM_KINDS.has(kind), font: null, text: null,
+                         value: false, x: 0, y: 0, w: -1, h: -1, visible: true, enabled: true};
             elements.set(id, rec);
             if (!pending)
                 pending = document.createDocumentFragment();

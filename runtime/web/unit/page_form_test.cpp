@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -88,11 +89,12 @@ TEST_F(PageFormTest, EachKindBecomesItsElementAndOptionsOfOneFrameOneGroup) {
                                          }));
     d.start(f);
     page.flush();
-    // Tab order: the text box, the button, then the options; labels and images take none.
-    const auto tabs = take({"tab_index"});
-    for (const char* expected : {"tab_index 4 1", "tab_index 3 2", "tab_index 6 3", "tab_index 7 4",
-                                 "tab_index 1 -1", "tab_index 2 -1"})
-        EXPECT_NE(std::find(tabs.begin(), tabs.end(), expected), tabs.end()) << expected;
+    // Tab order: the text box, the button, then the options; labels and images take none
+    // (their elements are out of the page's order as made; a frame's is taken out).
+    auto tabs = take({"tab_index"});
+    std::sort(tabs.begin(), tabs.end());
+    EXPECT_EQ(tabs, (std::vector<std::string>{"tab_index 3 2", "tab_index 4 1", "tab_index 5 -1",
+                                              "tab_index 6 3", "tab_index 7 4"}));
 }
 
 TEST_F(PageFormTest, AMovedPictureRepaintsItsOldAndNewPlaceOnly) {
@@ -190,11 +192,12 @@ TEST(PageFormNames, ATextBoxPointsAtItsLabelAndDrawnControlsCarryTheirSpokenName
     d.start(f);
     page.flush();
     // Elements 1 tbPocet, 2 tbJine, 3 lbPocet, 4 imCihla(0): only the labelled box is named.
-    const auto first = take({"name", "update 3 ", "update 4 "});
+    auto first = take({"name", "update 3 ", "update 4 "});
+    std::sort(first.begin(), first.end());
     ASSERT_EQ(first.size(), 3u);
-    EXPECT_NE(first[0].find("\"Počet:\""), std::string::npos) << first[0];
-    EXPECT_NE(first[1].find("\"cihla 0\""), std::string::npos) << first[1];
-    EXPECT_EQ(first[2], "name 1 \"\" 3");
+    EXPECT_EQ(first[0], "name 1 \"\" 3");
+    EXPECT_NE(first[1].find("\"Počet:\""), std::string::npos) << first[1];
+    EXPECT_NE(first[2].find("\"cihla 0\""), std::string::npos) << first[2];
 
     // A brick loaded: its element, its name, then the commit that adds it to the page.
     f.imCihla.load(12);
