@@ -106,11 +106,18 @@ test)
     # The test site has the tests' fixture page as well, left off its index.
     RT_WEB_EXTRA_PAGES=webfixture web_site "$web_dir/test-site" webfixture
     web_test_tools
-    # The desktop side of the comparison with the desktop windows.
+    # What the desktop's assistive technology reads of each program, for the pages to match.
+    rt_configure "$RT_ROOT/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+    cmake --build "$RT_ROOT/build/release" --target desktop_spoken >/dev/null ||
+        cmake --build "$RT_ROOT/build/release" --target desktop_spoken || exit 1
+    QT_QPA_PLATFORM=offscreen "$RT_ROOT/build/release/bin/desktop_spoken" \
+        >"$web_dir/desktop-spoken.json" 2>/dev/null || exit 1
+    # The desktop side of the comparison with the desktop windows' pixels.
     cmake --build "$RT_ROOT/build/release" --target desktop_web_compare >/dev/null ||
-        cmake --build "$RT_ROOT/build/release" --target desktop_web_compare
-    export RT_WEB_COMPARE="$RT_ROOT/build/release/bin/desktop_web_compare"
-    exec "$RT_ROOT/runtime/web/tests/run.sh" "$web_dir/test-site"
+        cmake --build "$RT_ROOT/build/release" --target desktop_web_compare || exit 1
+    RT_DESKTOP_SPOKEN="$web_dir/desktop-spoken.json" \
+        RT_WEB_COMPARE="$RT_ROOT/build/release/bin/desktop_web_compare" \
+        exec "$RT_ROOT/runtime/web/tests/run.sh" "$web_dir/test-site"
     ;;
 compare)
     web_site "$web_dir/bench-site"
@@ -131,7 +138,8 @@ bench)
     web_test_tools
     # The desktop window beside the browser: an X server of its own.
     rt_install_packages RT_TEST_PACKAGES
-    exec node "$RT_ROOT/runtime/web/bench/bench.mjs" "$web_dir/bench-site" "$@"
+    node "$RT_ROOT/runtime/web/bench/bench.mjs" "$web_dir/bench-site" "$@" || exit 1
+    exec node "$RT_ROOT/runtime/web/bench/aria.mjs" "$web_dir/bench-site"
     ;;
 *)
     echo "Usage: tools/web.sh serve [--out DIR] | test | bench [--angle] | compare | screenshot" >&2
