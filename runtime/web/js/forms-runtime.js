@@ -27,6 +27,9 @@
     const elements = new Map();    // element id -> {el, input, kind, font, text}
     // Elements made since the last commit, joined to #form in one insertion.
     let pending = null;
+    // The focus frame of a drawn control (a picture box): the element, and whose it is.
+    let frameEl = null, frameOf = 0;
+    let focusing = false; // the program moves the focus: the form knows already
     const pictures = new Map();    // picture id -> canvas with its pixels
     const held = [];               // timers that fell due while a message box was open
     const intervals = new Map();   // timer id -> setInterval handle, or a manual entry
@@ -340,9 +343,11 @@
         });
         formEl.addEventListener('focusin', (e) => {
             const [id] = recordOf(e.target);
-            if (id)
+            if (id && !focusing)
                 call('web_focus', id);
+            showFocusFrame();
         });
+        formEl.addEventListener('focusout', () => queueMicrotask(showFocusFrame));
         // Tab, or the arrows among options: from now on the focus shows where it goes.
         document.addEventListener('keydown', (e) => {
             if (e.key === 'Tab' || e.key.startsWith('Arrow'))
@@ -351,6 +356,13 @@
         document.addEventListener('pointerdown', () => {
             byKeyboard = false;
         }, true);
+    }
+
+    // A drawn control's focus frame shows while its element has the keyboard's focus.
+    function showFocusFrame() {
+        const rec = elements.get(frameOf);
+        const shown = !!rec && document.activeElement === rec.el && rec.el.matches(':focus-visible');
+        frameEl.style.display = shown ? '' : 'none';
     }
 
     // ---- Timers ---------------------------------------------------------------------------
@@ -463,6 +475,11 @@
             canvas.style.touchAction = 'none';
             canvas.setAttribute('aria-hidden', 'true');
             formEl.appendChild(canvas);
+            frameEl = document.createElement('div');
+            frameEl.className = 'focus-frame';
+            frameEl.setAttribute('aria-hidden', 'true');
+            frameEl.style.cssText = 'position:absolute;left:0;top:0;display:none;';
+            formEl.appendChild(frameEl);
             width = w;
             height = h;
             sizeCanvas();
@@ -563,6 +580,15 @@
             }
         },
 
+        focusFrame(id, x, y, w, h) {
+            frameOf = id;
+            const s = frameEl.style;
+            s.transform = 'translate(' + x + 'px,' + y + 'px)';
+            s.width = w + 'px';
+            s.height = h + 'px';
+            showFocusFrame();
+        },
+
         // A DOM control named by the layout (aria-label), or by another control's element.
         name(id, label, labelledBy) {
             const rec = elements.get(id);
@@ -613,8 +639,14 @@
             if (rec) {
                 page.commit();
                 const el = rec.input || rec.el;
-                if (document.activeElement !== el)
-                    el.focus({preventScroll: true, focusVisible: byKeyboard});
+                if (document.activeElement !== el) {
+                    focusing = true;
+                    try {
+                        el.focus({preventScroll: true, focusVisible: byKeyboard});
+                    } finally {
+                        focusing = false;
+                    }
+                }
             }
         },
 
@@ -779,8 +811,15 @@
             dialogOpen = true;
             box.addEventListener('close', () => {
                 dialogOpen = false;
-                if (before && before.isConnected && before.focus)
-                    before.focus({preventScroll: true, focusVisible: byKeyboard});
+                // Back where the form's focus still is; the suspended handler is not called.
+                if (before && before.isConnected && before.focus) {
+                    focusing = true;
+                    try {
+                        before.focus({preventScroll: true, focusVisible: byKeyboard});
+                    } finally {
+                        focusing = false;
+                    }
+                }
                 done();
                 // The handler has run on to its end, or waits on another box.
                 releaseHeld();
