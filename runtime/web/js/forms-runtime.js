@@ -183,13 +183,15 @@
     }
 
     // A new element of a kind and control name, copied from the first one made: parsing its
-    // styles once, not for each of a control array's thousands of elements.
+    // styles once, not for each of a control array's thousands of elements. It takes the size
+    // the first one is given, which a control array's elements mostly keep.
     const templates = new Map();
     function template(kind, name) {
         const key = kind + ' ' + name;
-        let el = templates.get(key);
-        if (el)
-            return el;
+        let t = templates.get(key);
+        if (t)
+            return t;
+        let el;
         if (kind === 'commandbutton') {
             el = document.createElement('button');
             el.type = 'button';
@@ -211,8 +213,9 @@
         }
         el.setAttribute('data-control', name);
         el.style.cssText = DOM_KINDS.has(kind) ? PLACED : PLACED + DRAWN;
-        templates.set(key, el);
-        return el;
+        t = {el, w: -1, h: -1};
+        templates.set(key, t);
+        return t;
     }
 
     // ---- Input ----------------------------------------------------------------------------
@@ -504,7 +507,8 @@
         },
 
         element(id, kind, name, index, group) {
-            const el = template(kind, name).cloneNode(true);
+            const t = template(kind, name);
+            const el = t.el.cloneNode(true);
             const input = kind === 'textbox' ? el : kind === 'optionbutton' ? el.firstChild : null;
             if (kind === 'optionbutton')
                 input.name = 'group' + group;
@@ -512,7 +516,8 @@
             if (index >= 0)
                 el.setAttribute('data-index', String(index));
             const rec = {el, input, kind, name, drawn: !DOM_KINDS.has(kind), font: null, text: null,
-                         value: false, x: 0, y: 0, w: -1, h: -1, visible: true, enabled: true};
+                         value: false, x: 0, y: 0, w: t.w, h: t.h, placed: false, visible: true,
+                         enabled: true, template: t};
             elements.set(id, rec);
             if (!pending)
                 pending = document.createDocumentFragment();
@@ -534,16 +539,28 @@
             const el = rec.el, s = el.style;
             // Only what changed: the element of a moving picture gets its new place alone.
             if (rec.drawn) {
-                if (x !== rec.x || y !== rec.y || rec.w < 0)
+                if (x !== rec.x || y !== rec.y || !rec.placed)
                     s.transform = 'translate(' + x + 'px,' + y + 'px)';
-            } else if (x !== rec.x || y !== rec.y) {
+            } else if (x !== rec.x || y !== rec.y || !rec.placed) {
                 s.left = x + 'px';
                 s.top = y + 'px';
             }
-            if (w !== rec.w)
+            rec.placed = true;
+            const t = rec.template;
+            if (w !== rec.w) {
                 s.width = Math.max(0, w) + 'px';
-            if (h !== rec.h)
+                if (t.w < 0) {
+                    t.w = w;
+                    t.el.style.width = s.width;
+                }
+            }
+            if (h !== rec.h) {
                 s.height = Math.max(0, h) + 'px';
+                if (t.h < 0) {
+                    t.h = h;
+                    t.el.style.height = s.height;
+                }
+            }
             rec.x = x;
             rec.y = y;
             rec.w = w;
