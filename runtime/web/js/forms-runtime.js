@@ -10,9 +10,12 @@
 
     const DOM_KINDS = new Set(['commandbutton', 'textbox', 'optionbutton', 'frame']);
     const PLACED = 'position:absolute;box-sizing:border-box;margin:0;';
-    // Over the canvas for assistive technology only: unseen, and the pointer passes through.
-    // Placed by a transform from the corner, so that a moving picture costs no layout.
-    const DRAWN = 'pointer-events:none;opacity:0;overflow:hidden;left:0;top:0;';
+    // A drawn control's element, empty, in the layer over the canvas that is there for
+    // assistive technology only (unseen, the pointer passes through it): placed by a
+    // transform from the corner, so that a moving picture costs no layout, and with no more
+    // style than that, so that thousands of them cost little.
+    const DRAWN = 'position:absolute;left:0;top:0;';
+    const LAYER = 'position:absolute;left:0;top:0;opacity:0;pointer-events:none;';
     const query = new URLSearchParams(location.search);
     const testClock = query.has('testclock') ? Number(query.get('testclock')) : NaN;
     const manual = Number.isFinite(testClock);
@@ -25,8 +28,10 @@
     // moves show its ring, as the desktop draws focus frames only after Tab.
     let byKeyboard = false;
     const elements = new Map();    // element id -> {el, input, kind, font, text}
-    // Elements made since the last commit, joined to #form in one insertion.
-    let pending = null;
+    // Elements made since the last commit, joined to the page in one insertion each: the DOM
+    // controls to #form, the drawn controls' to the layer after them (as the desktop tells
+    // assistive technology of its widgets, then of what it draws).
+    let pending = null, pendingDrawn = null, layer = null;
     // The focus frame of a drawn control (a picture box): the element, and whose it is.
     let frameEl = null, frameOf = 0;
     let focusing = false; // the program moves the focus: the form knows already
@@ -212,7 +217,7 @@
             el.setAttribute('role', kind);
         }
         el.setAttribute('data-control', name);
-        el.style.cssText = DOM_KINDS.has(kind) ? PLACED : PLACED + DRAWN;
+        el.style.cssText = DOM_KINDS.has(kind) ? PLACED : DRAWN;
         t = {el, w: -1, h: -1};
         templates.set(key, t);
         return t;
@@ -483,6 +488,9 @@
             frameEl.setAttribute('aria-hidden', 'true');
             frameEl.style.cssText = 'position:absolute;left:0;top:0;display:none;';
             formEl.appendChild(frameEl);
+            layer = document.createElement('div');
+            layer.style.cssText = LAYER;
+            formEl.appendChild(layer);
             width = w;
             height = h;
             sizeCanvas();
@@ -519,16 +527,21 @@
                          value: false, x: 0, y: 0, w: t.w, h: t.h, placed: false, visible: true,
                          enabled: true, template: t};
             elements.set(id, rec);
-            if (!pending)
-                pending = document.createDocumentFragment();
-            pending.appendChild(el);
+            if (rec.drawn)
+                (pendingDrawn ??= document.createDocumentFragment()).appendChild(el);
+            else
+                (pending ??= document.createDocumentFragment()).appendChild(el);
         },
 
         // The elements made meanwhile join the page, in the order they were made.
         commit() {
             if (pending) {
-                formEl.appendChild(pending);
+                formEl.insertBefore(pending, layer);
                 pending = null;
+            }
+            if (pendingDrawn) {
+                layer.appendChild(pendingDrawn);
+                pendingDrawn = null;
             }
         },
 
