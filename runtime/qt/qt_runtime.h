@@ -50,7 +50,8 @@ public:
 Locale localeFrom(const QLocale& locale);
 
 // The icon a program's executable carries in its resources, at every size it has
-// (":/icons/<S>x<S>/apps/<programName>.png"); a null icon when it carries none.
+// (":/icons/<programName>/<S>.argb", uncompressed: the pixels of a square QImage of
+// Format_ARGB32); a null icon when it carries none.
 QIcon programIcon(const char* programName);
 
 // fontconfig reads its configuration and font caches at the first text Qt lays out: some
