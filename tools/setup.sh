@@ -11,12 +11,13 @@ RT_RUN_PACKAGES=(
 # What making the Debian package adds (tools/package.sh).
 RT_PACKAGE_PACKAGES=(dpkg-dev file)
 # What the tests add (./test): clang and its runtimes for the sanitizer build, GoogleTest, an
-# X server and its tools, a Wayland compositor, and the checkers of the desktop files and the
-# package.
+# X server and its tools, a Wayland compositor, a session bus with the AT-SPI bus that a
+# screen reader reads, and the checkers of the desktop files and the package.
 RT_TEST_PACKAGES=(
     clang libclang-rt-14-dev libgtest-dev libgmock-dev
     xvfb xauth xdotool x11-utils x11-apps time
     weston qt6-wayland
+    dbus-daemon at-spi2-core
     desktop-file-utils lintian man-db
 )
 

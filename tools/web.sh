@@ -103,7 +103,14 @@ test)
     # The test site has the tests' fixture page as well, left off its index.
     RT_WEB_EXTRA_PAGES=webfixture web_site "$web_dir/test-site" webfixture
     web_test_tools
-    exec "$RT_ROOT/runtime/web/tests/run.sh" "$web_dir/test-site"
+    # What the desktop's assistive technology reads of each program, for the pages to match.
+    rt_configure "$RT_ROOT/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+    cmake --build "$RT_ROOT/build/release" --target desktop_spoken >/dev/null ||
+        cmake --build "$RT_ROOT/build/release" --target desktop_spoken || exit 1
+    QT_QPA_PLATFORM=offscreen "$RT_ROOT/build/release/bin/desktop_spoken" \
+        >"$web_dir/desktop-spoken.json" 2>/dev/null || exit 1
+    RT_DESKTOP_SPOKEN="$web_dir/desktop-spoken.json" \
+        exec "$RT_ROOT/runtime/web/tests/run.sh" "$web_dir/test-site"
     ;;
 screenshot)
     web_site "$web_dir/site"
@@ -113,7 +120,8 @@ screenshot)
 bench)
     web_site "$web_dir/bench-site"
     web_test_tools
-    exec node "$RT_ROOT/runtime/web/bench/bench.mjs" "$web_dir/bench-site"
+    node "$RT_ROOT/runtime/web/bench/bench.mjs" "$web_dir/bench-site" || exit 1
+    exec node "$RT_ROOT/runtime/web/bench/aria.mjs" "$web_dir/bench-site"
     ;;
 *)
     echo "Usage: tools/web.sh serve [--out DIR] | test | bench | screenshot" >&2

@@ -62,11 +62,27 @@ void Control::propertyChanged(Aspect aspect) {
 std::string Control::accessibleName() const {
     if (!accessibleName_.empty())
         return index_ < 0 ? accessibleName_ : accessibleName_ + " " + std::to_string(index_);
+    if (const Control* label = labelledBy())
+        return label->text();
+    return {};
+}
+
+const Control* Control::labelledBy() const {
     if (kind() == Kind::TextBox)
         for (const Control* c : form().controls())
             if (c->kind() == Kind::Label && static_cast<const Label*>(c)->labelFor() == name_)
-                return c->text();
-    return {};
+                return c;
+    return nullptr;
+}
+
+std::string Control::spokenName() const {
+    if (std::string given = accessibleName(); !given.empty())
+        return given;
+    if (kind() == Kind::TextBox)
+        return {};
+    if (isNative() || role() == Role::StaticText)
+        return text();
+    return name();
 }
 
 void Control::copyTemplate(const Control& zero) {

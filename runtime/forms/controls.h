@@ -130,6 +130,12 @@ public:
     // accessible name (with an array element's index), or for a text box the caption of the
     // label laid out for it; "" where neither is given.
     std::string accessibleName() const;
+    // The label laid out to name this text box, or nullptr.
+    const Control* labelledBy() const;
+    // What assistive technology names it by, on every backend: accessibleName() where that
+    // is given; a text box nothing more (its text is its value); a button, option or frame
+    // its caption, as a label its text; another drawn control the name it has in the code.
+    std::string spokenName() const;
     // A drawn kind paints itself; a backend realises a native kind as a widget instead.
     virtual void paint(Canvas&) const {}
     // Every property by name: the common ones, then the kind's own.

@@ -74,6 +74,10 @@ public:
     QAccessible::State state() const override {
         QAccessible::State s;
         s.invisible = !control_.shown();
+        // Shown on the form but wholly beyond the window's edge (a car before it drives in):
+        // nothing of it can be seen, so it is not showing.
+        s.offscreen =
+            !s.invisible && !window_.rect().intersects(window_.pixelRect(control_.bounds()));
         s.disabled = !control_.Enabled;
         s.focusable = control_.takesFocus();
         s.focused = window_.form().focused() == &control_;

@@ -12,6 +12,11 @@ void rt_back_color(std::uint32_t color);
 void rt_element(int id, const char* kind, const char* name, int index, int group);
 void rt_update(int id, int x, int y, int w, int h, bool visible, bool enabled, const char* text,
                bool value);
+// A DOM control's name for assistive technology where its content does not give it: an
+// aria-label ("" for none), or the element (id) that names it, as a label names a text box.
+void rt_name(int id, const char* label, int labelledBy);
+// The elements made since the last commit join the page, all at once.
+void rt_commit();
 void rt_font(int id, const char* name, double px, bool bold, bool italic, bool underline);
 void rt_remove(int id);
 void rt_focus(int id);

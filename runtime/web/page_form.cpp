@@ -216,8 +216,14 @@ void PageForm::controlAdded(Control& control) {
     rt_element(id, realisation(control), control.name().c_str(), control.Index(), group);
     if (const Font* f = fontOf(control))
         rt_font(id, f->name.c_str(), fontPixels(*f), f->bold, f->italic, f->underline);
-    sync(control);
+    // A drawn control is placed at the flush, once, whatever its handler changes meanwhile
+    // (a control array's new element is moved and shown right after it is loaded).
+    if (control.isNative())
+        sync(control);
+    else
+        changed_.insert(&control);
     tabOrderStale_ = true;
+    namesStale_ = true; // a label may name a text box, or a text box find its label
     if (!control.isNative()) {
         painted_[&control] = drawnRect(control);
         if (control.shown())
@@ -230,6 +236,8 @@ void PageForm::controlRemoved(Control& control) {
     if (!id)
         return;
     rt_remove(id);
+    namesStale_ = true;
+    names_.erase(&control);
     ids_.erase(&control);
     controls_.erase(id);
     tabIndex_.erase(&control);
@@ -259,12 +267,31 @@ void PageForm::controlChanged(Control& control, Aspect aspect) {
         damage(painted_[&control]);
 }
 
+// A DOM control shows its text; the element over a drawn one carries its spoken name.
 void PageForm::sync(const Control& control) {
     const PixelRect r = pixelRect(control.bounds());
     const bool value =
         control.kind() == Kind::OptionButton && static_cast<const OptionButton&>(control).Value;
-    rt_update(idOf(control), r.x, r.y, r.w, r.h, control.shown(), control.Enabled,
-              control.text().c_str(), value);
+    const std::string text = control.isNative() ? control.text() : control.spokenName();
+    rt_update(idOf(control), r.x, r.y, r.w, r.h, control.shown(), control.Enabled, text.c_str(),
+              value);
+}
+
+// A DOM control is named by what it shows, as the desktop's widget is, unless the layout
+// names it; a text box by the label laid out for it (its element, which the page points at).
+void PageForm::syncNames() {
+    namesStale_ = false;
+    for (const auto& [c, id] : ids_) {
+        if (!c->isNative())
+            continue;
+        const Control* label = c->labelledBy();
+        SentName now{label ? std::string() : c->accessibleName(), label ? idOf(*label) : 0};
+        auto [sent, added] = names_.emplace(c, now);
+        if (added ? (!now.label.empty() || now.labelledBy) : sent->second != now) {
+            sent->second = now;
+            rt_name(id, now.label.c_str(), now.labelledBy);
+        }
+    }
 }
 
 // The page's tab order is the form's: 1, 2, ... for those in it, -1 for the others, sent
@@ -279,6 +306,9 @@ void PageForm::syncTabOrder() {
         const auto it = order.find(c);
         const int index = it == order.end() ? -1 : it->second;
         auto [sent, added] = tabIndex_.emplace(c, index);
+        // A drawn control's element is out of the order until given a place in it.
+        if (added && index < 0 && !c->isNative())
+            continue;
         if (added || sent->second != index) {
             sent->second = index;
             rt_tab_index(id, index);
@@ -324,6 +354,8 @@ int PageForm::pictureId(const Picture& picture) {
 void PageForm::flush() {
     if (tabOrderStale_)
         syncTabOrder();
+    if (namesStale_)
+        syncNames();
     for (const Control* c : changed_) {
         PixelRect& r = painted_[c];
         r = drawnRect(*c);
@@ -332,6 +364,7 @@ void PageForm::flush() {
         sync(*c);
     }
     changed_.clear();
+    rt_commit();
     if (damage_.empty())
         return;
     if (damage_.size() > 64) {

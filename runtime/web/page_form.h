@@ -66,6 +66,7 @@ private:
     int idOf(const Control& control) const;
     void sync(const Control& control);
     void syncTabOrder();
+    void syncNames();
     void damage(const PixelRect& rect);
     PixelRect drawnRect(const Control& control);
 
@@ -85,6 +86,13 @@ private:
     };
     std::unordered_map<const PictureData*, SentPicture> pictures_;
     bool tabOrderStale_ = false;
+    struct SentName {
+        std::string label; // aria-label, "" for none
+        int labelledBy;    // the element that names it, 0 for none
+        bool operator==(const SentName&) const = default;
+    };
+    std::unordered_map<const Control*, SentName> names_;
+    bool namesStale_ = false;
 };
 
 } // namespace rt::web

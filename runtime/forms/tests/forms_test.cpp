@@ -397,5 +397,51 @@ TEST_F(FormTest, MessageBoxTitleDefaultsToTheProgramName) {
     EXPECT_EQ(d.messages()[1], (MessageBoxRequest{"Chyba!", MessageStyle::Critical, "Chyba"}));
 }
 
+// Every backend names a control for assistive technology by this one rule.
+class NamedForm final : public Form {
+public:
+    explicit NamedForm(Environment& env) : Form(env, {.clientWidth = 6000, .clientHeight = 4500}) {}
+    TextBox tbJmeno{*this, "tbJmeno", {.caption = "Eva"}};
+    Label lbJmeno{*this, "lbJmeno", {.caption = "Jméno:", .labelFor = "tbJmeno"}};
+    TextBox tbJine{*this, "tbJine", {.caption = "x"}};
+    Image imAuto{*this, "imAuto", {.picture = kDot, .accessibleName = "modré auto"}};
+    Image imBez{*this, "imBez", {.picture = kDot}};
+    ControlArray<Image> imCihla{*this, "imCihla", {.picture = kDot, .accessibleName = "cihla"}};
+    Line lnRule{*this, "lnRule", {.x2 = 600}};
+    CommandButton cbGo{*this, "cbGo", {.caption = "Vložit"}};
+    Frame fmCas{*this, "fmCas", {.caption = "Čas"}};
+    OptionButton obDen{fmCas, "obDen", {.caption = "Den"}};
+};
+
+TEST(SpokenName, FromTheLayoutElseTheCaptionElseTheCodeNameAndNeverATextBoxsValue) {
+    Driver d{"jmena"};
+    NamedForm f{d.env()};
+    d.start(f);
+    f.imCihla.load(12);
+    const struct {
+        const Control* control;
+        const char* spoken;
+    } cases[] = {
+        {&f.tbJmeno, "Jméno:"},
+        {&f.lbJmeno, "Jméno:"},
+        {&f.tbJine, ""},
+        {&f.imAuto, "modré auto"},
+        {&f.imBez, "imBez"},
+        {&f.imCihla[0], "cihla 0"},
+        {&f.imCihla[12], "cihla 12"},
+        {&f.lnRule, "lnRule"},
+        {&f.cbGo, "Vložit"},
+        {&f.fmCas, "Čas"},
+        {&f.obDen, "Den"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.control->spokenName(), c.spoken) << c.control->name();
+    EXPECT_EQ(f.tbJmeno.labelledBy(), &f.lbJmeno);
+    EXPECT_EQ(f.tbJine.labelledBy(), nullptr);
+    EXPECT_EQ(f.lbJmeno.labelledBy(), nullptr); // only a text box is named by a label
+    f.lbJmeno.Caption = "Příjmení:";
+    EXPECT_EQ(f.tbJmeno.spokenName(), "Příjmení:");
+}
+
 } // namespace
 } // namespace rt

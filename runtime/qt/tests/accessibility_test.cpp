@@ -197,6 +197,19 @@ TEST_F(NamingTest, OptionsAreRadioButtonsThatSayWhichIsChosen) {
     EXPECT_TRUE(noc->state().checked);
 }
 
+TEST_F(NamingTest, AControlBeyondTheWindowsEdgeIsOffscreen) {
+    QAccessibleInterface* car = find(QAccessible::Graphic, "modré auto");
+    ASSERT_TRUE(car);
+    EXPECT_FALSE(car->state().offscreen);
+    f.pbAuto.Left = -f.pbAuto.Width - 15; // wholly left of the window
+    EXPECT_TRUE(car->state().offscreen);
+    EXPECT_FALSE(car->state().invisible); // still shown on the form
+    f.pbAuto.Left = -f.pbAuto.Width + 15; // one pixel in
+    EXPECT_FALSE(car->state().offscreen);
+    f.pbAuto.Left = 3000; // at the right edge, wholly beyond it
+    EXPECT_TRUE(car->state().offscreen);
+}
+
 TEST_F(NamingTest, ALevelLineHasAPlace) {
     QAccessibleInterface* line = find(QAccessible::Separator, "Line1");
     ASSERT_TRUE(line);

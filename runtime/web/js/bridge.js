@@ -24,6 +24,14 @@ var RtBridge = {
     rt_update: function(id, x, y, w, h, visible, enabled, text, value) {
         rtPage().update(id, x, y, w, h, visible, enabled, UTF8ToString(text), value);
     },
+    rt_name__deps: ['$rtPage'],
+    rt_name: function(id, label, labelledBy) {
+        rtPage().name(id, UTF8ToString(label), labelledBy);
+    },
+    rt_commit__deps: ['$rtPage'],
+    rt_commit: function() {
+        rtPage().commit();
+    },
     rt_font__deps: ['$rtPage'],
     rt_font: function(id, name, px, bold, italic, underline) {
         rtPage().font(id, UTF8ToString(name), px, bold, italic, underline);

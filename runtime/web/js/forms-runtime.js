@@ -11,7 +11,8 @@
     const DOM_KINDS = new Set(['commandbutton', 'textbox', 'optionbutton', 'frame']);
     const PLACED = 'position:absolute;box-sizing:border-box;margin:0;';
     // Over the canvas for assistive technology only: unseen, and the pointer passes through.
-    const DRAWN = 'pointer-events:none;opacity:0;overflow:hidden;';
+    // Placed by a transform from the corner, so that a moving picture costs no layout.
+    const DRAWN = 'pointer-events:none;opacity:0;overflow:hidden;left:0;top:0;';
     const query = new URLSearchParams(location.search);
     const testClock = query.has('testclock') ? Number(query.get('testclock')) : NaN;
     const manual = Number.isFinite(testClock);
@@ -20,7 +21,12 @@
     let formEl = null, canvas = null, ctx = null;
     let width = 0, height = 0, ratio = 1;
     let dialogOpen = false, isEnded = false;
+    // Whether the user moves about with the keyboard: only then does a focus the program
+    // moves show its ring, as the desktop draws focus frames only after Tab.
+    let byKeyboard = false;
     const elements = new Map();    // element id -> {el, input, kind, font, text}
+    // Elements made since the last commit, joined to #form in one insertion.
+    let pending = null;
     const pictures = new Map();    // picture id -> canvas with its pixels
     const held = [];               // timers that fell due while a message box was open
     const intervals = new Map();   // timer id -> setInterval handle, or a manual entry
@@ -173,6 +179,39 @@
         }
     }
 
+    // A new element of a kind and control name, copied from the first one made: parsing its
+    // styles once, not for each of a control array's thousands of elements.
+    const templates = new Map();
+    function template(kind, name) {
+        const key = kind + ' ' + name;
+        let el = templates.get(key);
+        if (el)
+            return el;
+        if (kind === 'commandbutton') {
+            el = document.createElement('button');
+            el.type = 'button';
+        } else if (kind === 'textbox') {
+            el = document.createElement('input');
+            el.type = 'text';
+        } else if (kind === 'optionbutton') {
+            el = document.createElement('label');
+            const input = document.createElement('input');
+            input.type = 'radio';
+            el.append(input, document.createTextNode(''));
+        } else if (kind === 'frame') {
+            el = document.createElement('fieldset');
+            el.appendChild(document.createElement('legend'));
+        } else {
+            // A drawn control: an element for assistive technology over its pixels.
+            el = document.createElement('div');
+            el.setAttribute('role', kind);
+        }
+        el.setAttribute('data-control', name);
+        el.style.cssText = DOM_KINDS.has(kind) ? PLACED : PLACED + DRAWN;
+        templates.set(key, el);
+        return el;
+    }
+
     // ---- Input ----------------------------------------------------------------------------
 
     const BUTTONS = [1, 4, 2]; // DOM button 0 left, 1 middle, 2 right
@@ -263,31 +302,55 @@
         handle.addEventListener('pointercancel', end);
     }
 
-    function listenControl(id, rec) {
-        const el = rec.input || rec.el;
-        // A drawn button is pressed only by assistive technology: the pointer passes it.
-        if (rec.kind === 'commandbutton' || rec.kind === 'button')
-            el.addEventListener('click', () => call('web_click', id));
-        if (rec.kind === 'textbox') {
-            const typed = () => {
-                if (!blocked())
-                    withText(el.value, (ptr) => M._web_text(id, ptr));
-            };
-            el.addEventListener('input', (e) => {
-                if (!e.isComposing)
-                    typed();
-            });
-            el.addEventListener('compositionend', typed);
-        }
-        if (rec.kind === 'optionbutton') {
-            el.addEventListener('change', () => call('web_select', id));
+    // The record of the element an event reached, from the control's element or inside it.
+    function recordOf(target) {
+        for (let n = target; n && n !== formEl; n = n.parentNode)
+            if (n.rtId)
+                return [n.rtId, elements.get(n.rtId)];
+        return [0, null];
+    }
+
+    // One listener of each kind on #form for every control: a form may have thousands.
+    function listenControls() {
+        formEl.addEventListener('click', (e) => {
+            const [id, rec] = recordOf(e.target);
+            if (!rec)
+                return;
+            // A drawn button is pressed only by assistive technology: the pointer passes it.
+            if (rec.kind === 'commandbutton' || rec.kind === 'button')
+                call('web_click', id);
             // Keep what the program says, not what the browser toggled, when it refuses.
-            el.addEventListener('click', () => {
-                if (blocked())
-                    el.checked = rec.value;
-            });
-        }
-        el.addEventListener('focus', () => call('web_focus', id));
+            if (rec.kind === 'optionbutton' && e.target === rec.input && blocked())
+                rec.input.checked = rec.value;
+        });
+        const typed = (e) => {
+            const [id, rec] = recordOf(e.target);
+            if (rec && rec.kind === 'textbox' && !blocked())
+                withText(rec.input.value, (ptr) => M._web_text(id, ptr));
+        };
+        formEl.addEventListener('input', (e) => {
+            if (!e.isComposing)
+                typed(e);
+        });
+        formEl.addEventListener('compositionend', typed);
+        formEl.addEventListener('change', (e) => {
+            const [id, rec] = recordOf(e.target);
+            if (rec && rec.kind === 'optionbutton')
+                call('web_select', id);
+        });
+        formEl.addEventListener('focusin', (e) => {
+            const [id] = recordOf(e.target);
+            if (id)
+                call('web_focus', id);
+        });
+        // Tab, or the arrows among options: from now on the focus shows where it goes.
+        document.addEventListener('keydown', (e) => {
+            if (e.key === 'Tab' || e.key.startsWith('Arrow'))
+                byKeyboard = true;
+        }, true);
+        document.addEventListener('pointerdown', () => {
+            byKeyboard = false;
+        }, true);
     }
 
     // ---- Timers ---------------------------------------------------------------------------
@@ -405,6 +468,7 @@
             sizeCanvas();
             page.caption(caption);
             listenCanvas();
+            listenControls();
             listenWindow();
             watchRatio();
         },
@@ -423,66 +487,73 @@
         },
 
         element(id, kind, name, index, group) {
-            let el, input = null;
-            if (kind === 'commandbutton') {
-                el = document.createElement('button');
-                el.type = 'button';
-            } else if (kind === 'textbox') {
-                el = input = document.createElement('input');
-                el.type = 'text';
-                el.setAttribute('aria-label', name);
-            } else if (kind === 'optionbutton') {
-                el = document.createElement('label');
-                input = document.createElement('input');
-                input.type = 'radio';
+            const el = template(kind, name).cloneNode(true);
+            const input = kind === 'textbox' ? el : kind === 'optionbutton' ? el.firstChild : null;
+            if (kind === 'optionbutton')
                 input.name = 'group' + group;
-                el.appendChild(input);
-                el.appendChild(document.createTextNode(''));
-            } else if (kind === 'frame') {
-                el = document.createElement('fieldset');
-                el.appendChild(document.createElement('legend'));
-            } else {
-                // A drawn control: an element for assistive technology over its pixels.
-                el = document.createElement('div');
-                el.setAttribute('role', kind);
-                el.className = 'drawn';
-            }
-            el.dataset.control = name;
+            el.rtId = id;
             if (index >= 0)
-                el.dataset.index = String(index);
-            // One write for the lot: a form may have thousands of drawn controls.
-            el.style.cssText = DOM_KINDS.has(kind) ? PLACED : PLACED + DRAWN;
-            const rec = {el, input, kind, name, font: null, text: null, value: false, last: ''};
+                el.setAttribute('data-index', String(index));
+            const rec = {el, input, kind, name, drawn: !DOM_KINDS.has(kind), font: null, text: null,
+                         value: false, x: 0, y: 0, w: -1, h: -1, visible: true, enabled: true};
             elements.set(id, rec);
-            formEl.appendChild(el);
-            listenControl(id, rec);
+            if (!pending)
+                pending = document.createDocumentFragment();
+            pending.appendChild(el);
+        },
+
+        // The elements made meanwhile join the page, in the order they were made.
+        commit() {
+            if (pending) {
+                formEl.appendChild(pending);
+                pending = null;
+            }
         },
 
         update(id, x, y, w, h, visible, enabled, text, value) {
             const rec = elements.get(id);
             if (!rec)
                 return;
-            const el = rec.el;
-            const now = [x, y, w, h, visible, enabled, value].join();
-            if (now === rec.last && text === rec.text)
-                return;
-            rec.last = now;
-            place(el, x, y, w, h);
-            el.style.display = visible ? '' : 'none';
-            if (rec.kind === 'commandbutton' || rec.kind === 'frame')
-                el.disabled = !enabled;
-            else if (rec.input)
-                rec.input.disabled = !enabled;
+            const el = rec.el, s = el.style;
+            // Only what changed: the element of a moving picture gets its new place alone.
+            if (rec.drawn) {
+                if (x !== rec.x || y !== rec.y || rec.w < 0)
+                    s.transform = 'translate(' + x + 'px,' + y + 'px)';
+            } else if (x !== rec.x || y !== rec.y) {
+                s.left = x + 'px';
+                s.top = y + 'px';
+            }
+            if (w !== rec.w)
+                s.width = Math.max(0, w) + 'px';
+            if (h !== rec.h)
+                s.height = Math.max(0, h) + 'px';
+            rec.x = x;
+            rec.y = y;
+            rec.w = w;
+            rec.h = h;
+            if (visible !== rec.visible) {
+                rec.visible = visible;
+                s.display = visible ? '' : 'none';
+            }
+            if (enabled !== rec.enabled) {
+                rec.enabled = enabled;
+                if (rec.kind === 'commandbutton' || rec.kind === 'frame')
+                    el.disabled = !enabled;
+                else if (rec.input)
+                    rec.input.disabled = !enabled;
+                else
+                    el.setAttribute('aria-disabled', enabled ? 'false' : 'true');
+            }
             if (rec.text !== text) {
                 rec.text = text;
-                if (rec.kind === 'commandbutton')
+                if (rec.drawn)
+                    el.setAttribute('aria-label', text); // its spoken name
+                else if (rec.kind === 'commandbutton')
                     el.textContent = text;
                 else if (rec.kind === 'optionbutton')
                     el.lastChild.textContent = text;
                 else if (rec.kind === 'frame')
                     el.firstChild.textContent = text;
-                else if (rec.kind !== 'textbox')
-                    el.textContent = text;
             }
             if (rec.kind === 'textbox' && rec.input.value !== text)
                 rec.input.value = text;
@@ -490,8 +561,25 @@
                 rec.value = !!value;
                 rec.input.checked = rec.value;
             }
-            if (!DOM_KINDS.has(rec.kind))
-                el.setAttribute('aria-label', rec.kind === 'note' ? text : rec.name);
+        },
+
+        // A DOM control named by the layout (aria-label), or by another control's element.
+        name(id, label, labelledBy) {
+            const rec = elements.get(id);
+            if (!rec)
+                return;
+            const el = rec.input || rec.el;
+            if (label)
+                el.setAttribute('aria-label', label);
+            else
+                el.removeAttribute('aria-label');
+            const by = elements.get(labelledBy);
+            if (by) {
+                by.el.id = 'control-' + labelledBy;
+                el.setAttribute('aria-labelledby', by.el.id);
+            } else {
+                el.removeAttribute('aria-labelledby');
+            }
         },
 
         font(id, name, px, bold, italic, underline) {
@@ -519,12 +607,14 @@
             }
         },
 
+        // The program's focus: its ring shows only once the user moves with the keyboard.
         focus(id) {
             const rec = elements.get(id);
             if (rec) {
+                page.commit();
                 const el = rec.input || rec.el;
                 if (document.activeElement !== el)
-                    el.focus({preventScroll: true});
+                    el.focus({preventScroll: true, focusVisible: byKeyboard});
             }
         },
 
@@ -690,13 +780,13 @@
             box.addEventListener('close', () => {
                 dialogOpen = false;
                 if (before && before.isConnected && before.focus)
-                    before.focus({preventScroll: true});
+                    before.focus({preventScroll: true, focusVisible: byKeyboard});
                 done();
                 // The handler has run on to its end, or waits on another box.
                 releaseHeld();
             }, {once: true});
             box.showModal();
-            box.querySelector('.ok').focus();
+            box.querySelector('.ok').focus({focusVisible: byKeyboard});
         },
 
         ended() {

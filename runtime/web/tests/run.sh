@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # run.sh SITE_DIR: the browser tests on a site folder (tools/web.sh test installs what they
-# need and runs them). The browser is the system's Chromium, or $CHROMIUM.
+# need and runs them). The browser is the system's Chromium, or $CHROMIUM; RT_DESKTOP_SPOKEN is
+# the JSON of what the desktop reads aloud (build/release's desktop_spoken, which tools/web.sh runs).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 export RT_WEB_SITE=$(cd "$1" && pwd)
 cd "$here"
-exec node --test site.test.mjs programs.test.mjs runtime.test.mjs
+exec node --test site.test.mjs programs.test.mjs runtime.test.mjs spoken.test.mjs

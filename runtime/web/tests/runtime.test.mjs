@@ -189,3 +189,28 @@ test('a drag that leaves the canvas keeps its events: the release outside still 
     await h.assertClean(page, site.server.url);
     await page.close();
 });
+
+// As on the desktop, the first control holds the focus at load without a ring; the ring
+// comes with the keyboard: Tab moves on with it, Shift+Tab brings it back to the first.
+test('the focus shows no ring at load, and a ring once Tab is used', async () => {
+    const ring = (page) => page.evaluate(() => {
+        const e = document.activeElement;
+        return { control: e.closest('[data-control]')?.dataset.control ?? null, visible: e.matches(':focus-visible'),
+            border: getComputedStyle(e).borderTopColor };
+    });
+    const highlight = 'rgb(48, 140, 198)';
+    for (const [name, first] of [['lapwatch', 'cbStart'], ['brickfall', 'tbPocet'], ['greeter', 'cbPozdrav']]) {
+        const page = await h.openProgram(site.context, site.server.url, name);
+        const atLoad = await ring(page);
+        assert.equal(atLoad.control, first, name);
+        assert.equal(atLoad.visible, false, `${name}: no ring at load`);
+        assert.notEqual(atLoad.border, highlight, `${name}: no ring at load`);
+        await page.keyboard.press('Tab');
+        const next = await ring(page);
+        assert.notEqual(next.control, first, `${name}: Tab moves on`);
+        assert.deepEqual([next.visible, next.border], [true, highlight], `${name}: the ring after Tab`);
+        await page.keyboard.press('Shift+Tab');
+        assert.deepEqual(await ring(page), { control: first, visible: true, border: highlight }, `${name}: back`);
+        await page.close();
+    }
+});

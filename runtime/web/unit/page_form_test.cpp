@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -88,11 +89,12 @@ TEST_F(PageFormTest, EachKindBecomesItsElementAndOptionsOfOneFrameOneGroup) {
                                          }));
     d.start(f);
     page.flush();
-    // Tab order: the text box, the button, then the options; labels and images take none.
-    const auto tabs = take({"tab_index"});
-    for (const char* expected : {"tab_index 4 1", "tab_index 3 2", "tab_index 6 3", "tab_index 7 4",
-                                 "tab_index 1 -1", "tab_index 2 -1"})
-        EXPECT_NE(std::find(tabs.begin(), tabs.end(), expected), tabs.end()) << expected;
+    // Tab order: the text box, the button, then the options; labels and images take none
+    // (their elements are out of the page's order as made; a frame's is taken out).
+    auto tabs = take({"tab_index"});
+    std::sort(tabs.begin(), tabs.end());
+    EXPECT_EQ(tabs, (std::vector<std::string>{"tab_index 3 2", "tab_index 4 1", "tab_index 5 -1",
+                                              "tab_index 6 3", "tab_index 7 4"}));
 }
 
 TEST_F(PageFormTest, AMovedPictureRepaintsItsOldAndNewPlaceOnly) {
@@ -166,6 +168,50 @@ TEST_F(PageFormTest, EndAndTheCloseButtonLeaveTheEndedPage) {
     take({});
     page.closed();
     EXPECT_EQ(take({"ended"}), std::vector<std::string>{"ended"});
+}
+
+// Named as the desktop names them: a text box by the label laid out for it (after it, as in
+// brickfall), which the page points at; a picture by its layout name, a brick with its index.
+class NamedForm final : public Form {
+public:
+    explicit NamedForm(Environment& env)
+        : Form(env, {.caption = "Jména", .clientWidth = 3000, .clientHeight = 1500}) {}
+    TextBox tbPocet{*this, "tbPocet", {.width = 900, .height = 300}};
+    TextBox tbJine{*this, "tbJine", {.width = 900, .height = 300}};
+    Label lbPocet{*this,
+                  "lbPocet",
+                  {.width = 900, .height = 300, .caption = "Počet:", .labelFor = "tbPocet"}};
+    ControlArray<Image> imCihla{*this, "imCihla", {.picture = kDot, .accessibleName = "cihla"}};
+};
+
+TEST(PageFormNames, ATextBoxPointsAtItsLabelAndDrawnControlsCarryTheirSpokenName) {
+    take({}); // what earlier tests left
+    Driver d{"jmena"};
+    NamedForm f{d.env()};
+    PageForm page(f);
+    d.start(f);
+    page.flush();
+    // Elements 1 tbPocet, 2 tbJine, 3 lbPocet, 4 imCihla(0): only the labelled box is named.
+    auto first = take({"name", "update 3 ", "update 4 "});
+    std::sort(first.begin(), first.end());
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[0], "name 1 \"\" 3");
+    EXPECT_NE(first[1].find("\"Počet:\""), std::string::npos) << first[1];
+    EXPECT_NE(first[2].find("\"cihla 0\""), std::string::npos) << first[2];
+
+    // A brick loaded: its element, its name, then the commit that adds it to the page.
+    f.imCihla.load(12);
+    page.flush();
+    const auto loaded = take({"element", "update 5 ", "name", "commit"});
+    ASSERT_EQ(loaded.size(), 3u) << ::testing::PrintToString(loaded); // nobody else renamed
+    EXPECT_EQ(loaded[0], "element 5 \"img\" \"imCihla\" 12 0");
+    EXPECT_NE(loaded[1].find("\"cihla 12\""), std::string::npos) << loaded[1];
+    EXPECT_EQ(loaded[2], "commit");
+    f.lbPocet.Caption = "Kolik:";
+    page.flush();
+    const auto renamed = take({"update 3 "});
+    ASSERT_EQ(renamed.size(), 1u);
+    EXPECT_NE(renamed[0].find("\"Kolik:\""), std::string::npos) << renamed[0];
 }
 
 TEST(PageLocale, ReadsThePagesConventions) {

@@ -1,0 +1,66 @@
+// What assistive technology reads of every program's page, as Chromium computes it (its
+// accessibility tree through CDP), against what the desktop reports for the same controls
+// (build/release's desktop_spoken, run by tools/web.sh test): each control's role and name,
+// and that a control hidden on the desktop is hidden on the page too. brickfall also after
+// its desktop use: a pyramid built, two bricks clicked away, every brick named with its index.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import * as h from './harness.mjs';
+
+const site = h.useSite();
+const desktop = JSON.parse(readFileSync(process.env.RT_DESKTOP_SPOKEN, 'utf8'));
+// The desktop's roles, as a page's elements give them.
+const webRole = { button: 'button', textbox: 'textbox', text: 'note', image: 'image', separator: 'separator',
+    radio: 'radio', group: 'group' };
+
+// Chromium's role and name of each control's element (an option's radio input), or null
+// where the tree leaves it out (not shown).
+async function pageSpoken(page, controls) {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Accessibility.enable');
+    const { root } = await cdp.send('DOM.getDocument', { depth: 0 });
+    const read = [];
+    for (const c of controls) {
+        const index = c.index >= 0 ? `[data-index="${c.index}"]` : ':not([data-index])';
+        const selector = `#form [data-control="${c.control}"]${index}${c.role === 'radio' ? ' input' : ''}`;
+        const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector });
+        assert.ok(nodeId, `an element for ${selector}`);
+        const { nodes: [n] } = await cdp.send('Accessibility.getPartialAXTree', { nodeId, fetchRelatives: false });
+        read.push(n.ignored ? { control: c.control, index: c.index, shown: false } :
+            { control: c.control, index: c.index, shown: true, role: n.role?.value, name: n.name?.value ?? '' });
+    }
+    await cdp.detach();
+    return read;
+}
+
+const expected = (controls) => controls.map((c) => c.shown ?
+    { control: c.control, index: c.index, shown: true, role: webRole[c.role], name: c.name } :
+    { control: c.control, index: c.index, shown: false });
+
+for (const name of Object.keys(desktop)) {
+    test(`${name}: every control has the desktop's role and name`, async () => {
+        const page = await h.openProgram(site.context, site.server.url, name);
+        assert.deepEqual(await pageSpoken(page, desktop[name].start), expected(desktop[name].start));
+        await page.close();
+    });
+}
+
+test('brickfall after its use: the bricks left and the fallen one, each named as on the desktop', async () => {
+    const page = await h.openProgram(site.context, site.server.url, 'brickfall');
+    await page.fill('input[data-control="tbPocet"]', '6');
+    await page.click('button[data-control="cbZobraz"]');
+    await h.settle(page);
+    const brick = (i) => page.locator(`#form [data-control="imCihla"][data-index="${i}"]`);
+    const last = (await page.locator('#form [data-control="imCihla"]').count()) - 1;
+    for (const i of [last - 2, last - 3]) {
+        const b = await brick(i).boundingBox();
+        await page.mouse.click(b.x + b.width / 2, b.y + b.height / 2);
+        await h.settle(page);
+    }
+    const used = desktop.brickfall.used;
+    assert.ok(used.filter((c) => c.control === 'imCihla').length > 20, 'the desktop built its pyramid');
+    assert.deepEqual(await pageSpoken(page, used), expected(used));
+    await h.assertClean(page, site.server.url);
+    await page.close();
+});
