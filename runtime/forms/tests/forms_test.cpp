@@ -69,6 +69,12 @@ TEST(Picture, LoadsXpmPixelsAndRefusesBrokenData) {
     EXPECT_EQ(p.height(), 1);
     EXPECT_EQ(p.pixel(0, 0), 0xFFFF0000u);
     EXPECT_EQ(p.pixel(1, 0), 0xFF000000u);
+    // Two characters a pixel, in order: "ab" is not "ba".
+    const char* const pairs[] = {"3 1 3 2", "ab c #0000FF", "ba c None", "aa c white", "baabaa"};
+    const Picture two = Picture::fromXpm(pairs);
+    EXPECT_EQ(two.pixel(0, 0), 0x00000000u);
+    EXPECT_EQ(two.pixel(1, 0), 0xFF0000FFu);
+    EXPECT_EQ(two.pixel(2, 0), 0xFFFFFFFFu);
     const char* const unknownColour[] = {"1 1 1 1", "r c #FF0000", "x"};
     EXPECT_THROW(Picture::fromXpm(unknownColour), std::invalid_argument);
     const char* const badHeader[] = {"a b c d"};
@@ -389,6 +395,23 @@ TEST_F(FormTest, MessageBoxTitleDefaultsToTheProgramName) {
     f.MsgBox("Chyba!", MessageStyle::Critical, "Chyba");
     EXPECT_EQ(d.messages()[0], (MessageBoxRequest{"Ahoj", MessageStyle::OkOnly, "sample"}));
     EXPECT_EQ(d.messages()[1], (MessageBoxRequest{"Chyba!", MessageStyle::Critical, "Chyba"}));
+}
+
+TEST(FocusFrame, AboutThePartInsideOrAStripAlongTheEdgeItLiesBeyond) {
+    const struct {
+        int x, y, w, h;
+        FocusFrame frame;
+    } cases[] = {
+        {10, 20, 30, 40, {10, 20, 30, 40}},   // inside
+        {-10, 20, 30, 40, {0, 20, 20, 40}},   // partly beyond the left edge
+        {-100, 20, 30, 40, {0, 20, 4, 40}},   // wholly beyond it: a strip along it
+        {190, 90, 30, 40, {190, 90, 10, 10}}, // beyond the lower right corner, partly
+        {500, 500, 30, 40, {196, 96, 4, 4}},  // wholly beyond it
+        {10, 20, 0, 0, {10, 20, 4, 4}},       // nothing to show: still seen
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(focusFrameFor(c.x, c.y, c.w, c.h, 200, 100), c.frame) << c.x << "," << c.y;
+    EXPECT_EQ(focusFrameFor(5, 5, 10, 10, 2, 2), (FocusFrame{0, 0, 4, 4})); // a tiny client area
 }
 
 // Every backend names a control for assistive technology by this one rule.
