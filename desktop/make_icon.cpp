@@ -4,13 +4,17 @@
 //
 //   make_icon <name> <picture.xpm> <out-dir> [--clear-outside] [--bond COLSxROWS]
 //
-// writes <out-dir>/<S>x<S>/apps/<name>.png for S in 16, 32, 48 and 256.
+// writes <out-dir>/<S>x<S>/apps/<name>.png for S in 16, 32, 48 and 256, for the desktop's icon
+// theme, and <out-dir>/argb/<name>/<S>.argb, the same pixels as they lie in a QImage of
+// Format_ARGB32 (32 bits a pixel in this machine's byte order, row after row), for the
+// executable: a window takes those as they are, with nothing to decode before it is shown.
 //   --clear-outside  the picture's background, the colour of its corner reaching in from the
 //                    edges, becomes transparent (a car or a ball drawn on white).
 //   --bond CxR       the picture is laid as a wall of C by R, every other row shifted by half
 //                    (a brick).
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QString>
 
@@ -136,8 +140,15 @@ int main(int argc, char** argv) {
         if (!out.mkpath(dir))
             return fail("cannot make the directory for ", qPrintable(out.filePath(dir)));
         const QString file = out.filePath(dir + QLatin1Char('/') + name + ".png");
-        if (!iconAt(picture, size).save(file, "PNG"))
+        const QImage icon = iconAt(picture, size);
+        if (!icon.save(file, "PNG"))
             return fail("cannot write ", qPrintable(file));
+        const QString rawDir = QStringLiteral("argb/") + name;
+        QFile raw(out.filePath(rawDir + QStringLiteral("/%1.argb").arg(size)));
+        if (!out.mkpath(rawDir) || !raw.open(QIODevice::WriteOnly) ||
+            raw.write(reinterpret_cast<const char*>(icon.constBits()), icon.sizeInBytes()) !=
+                icon.sizeInBytes())
+            return fail("cannot write ", qPrintable(raw.fileName()));
     }
     return 0;
 }

@@ -224,11 +224,22 @@ TEST_P(EachProgram, AssistiveTechnologyReadsARolePlaceAndNameForEveryControl) {
     expectEveryControlSpoken(o);
 }
 
-// The icons linked in as into the program, found by its name and set for its windows.
+// The icons linked in as into the program, found by its name and set for its windows: at
+// each size the pixels of the icon the desktop's theme gets.
 TEST_P(EachProgram, ItsIconIsFoundByTheProgramsNameAtEverySize) {
     const std::string& name = GetParam().name;
     const QIcon icon = rt::qt::programIcon(name.c_str());
     EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {256, 256}}));
+    for (const QSize& size : icon.availableSizes()) {
+        const QString png = QStringLiteral(RT_ICON_DIR "/%1x%1/apps/%2.png")
+                                .arg(size.width())
+                                .arg(QString::fromStdString(name));
+        const QImage themes(png);
+        ASSERT_FALSE(themes.isNull()) << png.toStdString();
+        EXPECT_EQ(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),
+                  themes.convertToFormat(QImage::Format_ARGB32))
+            << png.toStdString();
+    }
     rt::qt::initialiseApplication(name.c_str());
     EXPECT_EQ(QApplication::windowIcon().availableSizes(), icon.availableSizes());
     EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), name);

@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 
 namespace rt {
 namespace {
@@ -59,12 +60,20 @@ Picture Picture::fromXpm(std::span<const char* const> lines) {
         lines.size() - 1 - std::size_t(colours) < std::size_t(h))
         throw std::invalid_argument("XPM data shorter than its header says");
 
-    std::map<std::string, std::uint32_t, std::less<>> table;
+    // A pixel's characters (at most four) packed into one key: a look-up costs a few
+    // instructions, not a string comparison (a program's pictures have tens of thousands).
+    const auto key = [cpp](const char* chars) {
+        std::uint32_t k = 0;
+        for (int i = 0; i < cpp; ++i)
+            k = k << 8 | static_cast<unsigned char>(chars[i]);
+        return k;
+    };
+    std::unordered_map<std::uint32_t, std::uint32_t> table;
     for (int i = 0; i < colours; ++i) {
         const char* line = lines[1 + i];
         if (!line || std::strlen(line) < std::size_t(cpp))
             throw std::invalid_argument("XPM colour line");
-        table.emplace(std::string(line, cpp), parseColour(std::string_view(line + cpp)));
+        table.emplace(key(line), parseColour(std::string_view(line + cpp)));
     }
     auto data = std::make_shared<PictureData>();
     data->width = w;
@@ -74,11 +83,18 @@ Picture Picture::fromXpm(std::span<const char* const> lines) {
         const char* row = lines[1 + colours + y];
         if (!row || std::strlen(row) < std::size_t(w) * cpp)
             throw std::invalid_argument("XPM pixel row too short");
+        // Runs of one colour are looked up once.
+        const std::uint32_t* colour = nullptr;
+        std::uint32_t last = 0;
         for (int x = 0; x < w; ++x) {
-            auto it = table.find(std::string_view(row + std::size_t(x) * cpp, cpp));
-            if (it == table.end())
-                throw std::invalid_argument("XPM pixel with an unknown colour");
-            data->argb[std::size_t(y) * w + x] = it->second;
+            if (const std::uint32_t k = key(row + std::size_t(x) * cpp); !colour || k != last) {
+                auto it = table.find(k);
+                if (it == table.end())
+                    throw std::invalid_argument("XPM pixel with an unknown colour");
+                colour = &it->second;
+                last = k;
+            }
+            data->argb[std::size_t(y) * w + x] = *colour;
         }
     }
     Picture p;

@@ -81,7 +81,8 @@ QFont toQFont(const Font& f) {
     return font;
 }
 
-FormWindow::FormWindow(Form& form) : form_(form) {
+FormWindow::FormWindow(Form& form, Natives natives)
+    : form_(form), nativesWhenExposed_(natives == Natives::WhenExposed) {
     installAccessibility();
     setWindowTitle(QString::fromStdString(form.Caption));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -290,6 +291,16 @@ QWidget* FormWindow::createNative(Control& control) {
     return widget;
 }
 
+// As the window is first exposed, before it paints: the widgets in the form's order (frames
+// before what they hold), with their tab order and the focus.
+void FormWindow::makeNatives() {
+    nativesWhenExposed_ = false;
+    for (Control* c : std::exchange(unmade_, {}))
+        createNative(*c);
+    syncTabOrder();
+    focusChanged(form_.focused());
+}
+
 void FormWindow::syncNative(Control& control, QWidget& widget) {
     const bool wasSyncing = std::exchange(syncing_, true); // the form's own writes
     Rect r = control.bounds();
@@ -379,6 +390,11 @@ void FormWindow::syncTabOrder() {
 // Enter presses the focused button as Space does, as people expect of a desktop form. The
 // arrow keys among options are Qt's own; they move the focus as a key does, with its frame.
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle()) {
+        watched->removeEventFilter(this);
+        makeNatives();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
@@ -396,7 +412,10 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void FormWindow::controlAdded(Control& control) {
     if (control.isNative()) {
-        createNative(control);
+        if (nativesWhenExposed_)
+            unmade_.push_back(&control);
+        else
+            createNative(control);
         return;
     }
     painted_[&control] = QRect(); // nothing on the screen until it is painted
@@ -404,6 +423,7 @@ void FormWindow::controlAdded(Control& control) {
 }
 
 void FormWindow::controlRemoved(Control& control) {
+    std::erase(unmade_, &control);
     if (auto it = natives_.find(&control); it != natives_.end()) {
         QWidget* widget = it->second;
         natives_.erase(it);
@@ -631,6 +651,8 @@ void FormWindow::resizeEvent(QResizeEvent* e) {
 
 void FormWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    if (nativesWhenExposed_ && windowHandle())
+        windowHandle()->installEventFilter(this);
     focusChanged(form_.focused());
 }
 

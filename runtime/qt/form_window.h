@@ -23,12 +23,17 @@ QFont toQFont(const Font& font);
 
 class FormWindow final : public QWidget, public FormBackend {
 public:
-    explicit FormWindow(Form& form);
+    // When the native widgets are made: with the window, or as it is first exposed, so that
+    // its map need not wait for Qt's font database and faces (a text box or a frame lays its
+    // text out as it is made: some 8 M instructions for the first), which its first paint
+    // needs anyway.
+    enum class Natives { WithTheWindow, WhenExposed };
+    explicit FormWindow(Form& form, Natives natives = Natives::WithTheWindow);
     ~FormWindow() override;
 
     Form& form() const { return form_; }
     FormHost host() const { return FormHost(form_); }
-    // The widget realising a native control, or nullptr.
+    // The widget realising a native control, or nullptr (as for one not made yet).
     QWidget* widgetFor(const Control& control) const;
     // Where a control lies on this widget, in logical pixels, clamped to what a screen shows.
     QRect pixelRect(const Rect& scaleRect) const;
@@ -58,6 +63,7 @@ protected:
 private:
     Control* controlOf(const QWidget* widget) const;
     QWidget* createNative(Control& control);
+    void makeNatives();
     void syncNative(Control& control, QWidget& widget);
     void syncTabOrder();
     QButtonGroup& groupFor(const Container& container);
@@ -74,6 +80,9 @@ private:
 
     Form& form_;
     std::unordered_map<const Control*, QWidget*> natives_;
+    // Native controls to be made as the window is first exposed, in the form's order.
+    std::vector<Control*> unmade_;
+    bool nativesWhenExposed_;
     // Where each drawn control's pixels may stand in the window's backing store, as its
     // paints left them. A change damages this, never the place the control was told to be:
     // a paint may have come between two changes.

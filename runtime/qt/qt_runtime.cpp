@@ -2,13 +2,17 @@
 
 #include <QDateTime>
 #include <QDirIterator>
-#include <QFileInfo>
 #include <QFont>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QRegularExpression>
+#include <QResource>
 #include <QTimer>
 
 #include <fontconfig/fontconfig.h>
+
+#include <cmath>
 
 namespace rt::qt {
 
@@ -85,11 +89,18 @@ Locale localeFrom(const QLocale& locale) {
 
 QIcon programIcon(const char* programName) {
     QIcon icon;
-    const QString file = QString::fromUtf8(programName) + QStringLiteral(".png");
-    QDirIterator it(QStringLiteral(":/icons"), QDirIterator::Subdirectories);
-    while (it.hasNext())
-        if (const QString path = it.next(); QFileInfo(path).fileName() == file)
-            icon.addFile(path);
+    QDirIterator it(QStringLiteral(":/icons/") + QString::fromUtf8(programName), QDir::Files);
+    while (it.hasNext()) {
+        // Square: its side from its size.
+        const QResource pixels(it.next());
+        const auto side = qsizetype(std::sqrt(double(pixels.size() / 4)));
+        if (side == 0 || side * side * 4 != pixels.size() ||
+            pixels.compressionAlgorithm() != QResource::NoCompression)
+            continue;
+        const QImage image(pixels.data(), int(side), int(side), QImage::Format_ARGB32);
+        // Kept in the format the window system takes, not premultiplied and back.
+        icon.addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
+    }
     return icon;
 }
 

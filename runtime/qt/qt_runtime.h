@@ -50,13 +50,14 @@ public:
 Locale localeFrom(const QLocale& locale);
 
 // The icon a program's executable carries in its resources, at every size it has
-// (":/icons/<S>x<S>/apps/<programName>.png"); a null icon when it carries none.
+// (":/icons/<programName>/<S>.argb", uncompressed: the pixels of a square QImage of
+// Format_ARGB32); a null icon when it carries none.
 QIcon programIcon(const char* programName);
 
 // fontconfig reads its configuration and font caches at the first text Qt lays out: some
-// 12 ms, before the window is mapped where a text box lays its text out as it is made. This
-// starts that reading on a thread of its own, while Qt connects to the display; fontconfig
-// takes it from there when it is done, and reads for itself if asked before.
+// 12 ms, before the first paint. This starts that reading on a thread of its own, while Qt
+// connects to the display; fontconfig takes it from there when it is done, and reads for
+// itself if asked before.
 std::jthread loadFontConfiguration();
 
 // Font substitutes for the faces the layouts name, the program's name, and its icon and
@@ -81,7 +82,7 @@ template <class FormType> int runProgram(int argc, char** argv, const char* prog
     initialiseApplication(programName);
     QtRuntime runtime(programName);
     FormType form(runtime.env());
-    FormWindow window(form);
+    FormWindow window(form, FormWindow::Natives::WhenExposed);
     FormHost(form).start();
     if (form.ended())
         return 0;

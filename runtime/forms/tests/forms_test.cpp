@@ -69,6 +69,12 @@ TEST(Picture, LoadsXpmPixelsAndRefusesBrokenData) {
     EXPECT_EQ(p.height(), 1);
     EXPECT_EQ(p.pixel(0, 0), 0xFFFF0000u);
     EXPECT_EQ(p.pixel(1, 0), 0xFF000000u);
+    // Two characters a pixel, in order: "ab" is not "ba".
+    const char* const pairs[] = {"3 1 3 2", "ab c #0000FF", "ba c None", "aa c white", "baabaa"};
+    const Picture two = Picture::fromXpm(pairs);
+    EXPECT_EQ(two.pixel(0, 0), 0x00000000u);
+    EXPECT_EQ(two.pixel(1, 0), 0xFF0000FFu);
+    EXPECT_EQ(two.pixel(2, 0), 0xFFFFFFFFu);
     const char* const unknownColour[] = {"1 1 1 1", "r c #FF0000", "x"};
     EXPECT_THROW(Picture::fromXpm(unknownColour), std::invalid_argument);
     const char* const badHeader[] = {"a b c d"};

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -111,6 +112,42 @@ TEST_F(FormWindowTest, NativeWidgetsFollowTheFormAndTheUser) {
     EXPECT_EQ(edit->text(), "");
     f.fm.Visible = false;
     EXPECT_FALSE(w.widgetFor(f.obA)->isVisibleTo(&w));
+}
+
+// A program's window makes its native widgets as it is first exposed, not before its map:
+// they show what the form did to them before, in its tab order and with its focus, and the
+// first paint has them, as a fresh render of the window does.
+TEST(FormWindowNativesWhenExposed, AreMadeWithTheFormsStateBeforeTheFirstPaint) {
+    rt::testing::testApplication();
+    rt::testing::Driver d{"malba"};
+    PaintForm f{d.env()};
+    FormWindow w{f, FormWindow::Natives::WhenExposed};
+    d.start(f);
+    f.tbText.Text = "ahoj";
+    f.obB.Visible = false;
+    FormHost(f).setFocus(&f.tbText);
+    EXPECT_EQ(w.widgetFor(f.cbGo), nullptr);
+    EXPECT_EQ(w.widgetFor(f.tbText), nullptr);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QImage firstPaint =
+        w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(firstPaint == w.grab().toImage().convertToFormat(QImage::Format_RGB32));
+
+    auto* edit = qobject_cast<QLineEdit*>(w.widgetFor(f.tbText));
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->text(), "ahoj");
+    EXPECT_EQ(edit->geometry(), QRect(100, 50, 80, 25));
+    ASSERT_TRUE(w.widgetFor(f.obA) && w.widgetFor(f.obB));
+    EXPECT_EQ(w.widgetFor(f.obA)->parentWidget(), w.widgetFor(f.fm));
+    EXPECT_FALSE(w.widgetFor(f.obB)->isVisibleTo(&w));
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.widgetFor(f.obA));
+    QTest::keyClick(w.widgetFor(f.obA), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
 }
 
 TEST_F(FormWindowTest, MouseOnTheSurfaceIsRoutedThroughTheForm) {
