@@ -185,9 +185,12 @@ void PageForm::selected(int id) {
     flush();
 }
 
+// The user moved the focus (the program's own moves are not reported back): a drawn
+// control's focus frame follows.
 void PageForm::focused(int id) {
     if (Control* c = control(id))
         host_.setFocus(c);
+    flush();
 }
 
 void PageForm::resized(int width, int height) {
@@ -316,6 +319,21 @@ void PageForm::syncTabOrder() {
     }
 }
 
+// Where a drawn control with the focus shows its frame (the page shows it while its element
+// has the keyboard's focus), sent where it changed.
+void PageForm::syncFocusFrame() {
+    const Control* c = form_.focused();
+    SentFrame now{};
+    if (c && !c->isNative() && c->shown()) {
+        const PixelRect r = pixelRect(c->bounds());
+        now = {idOf(*c), focusFrameFor(r.x, r.y, r.w, r.h, client_.w, client_.h)};
+    }
+    if (now != frame_) {
+        frame_ = now;
+        rt_focus_frame(now.id, now.frame.x, now.frame.y, now.frame.w, now.frame.h);
+    }
+}
+
 void PageForm::formChanged(Aspect aspect) {
     if (aspect == Aspect::Content)
         rt_caption(form_.Caption.get().c_str());
@@ -365,6 +383,7 @@ void PageForm::flush() {
     }
     changed_.clear();
     rt_commit();
+    syncFocusFrame();
     if (damage_.empty())
         return;
     if (damage_.size() > 64) {

@@ -126,7 +126,7 @@ await page.mouse.move(z.x, z.y, { steps: 4 });
 await page.mouse.up();
 await page.waitForTimeout(1000);
 const flying = await cpuFor(page, 10);
-const moved = await page.evaluate(() => document.querySelector('[data-control="Micek"]').style.left);
+const moved = await page.evaluate(() => `${document.querySelector('[data-control="Micek"]').getBoundingClientRect().x - document.querySelector('#form').getBoundingClientRect().x}px`);
 await page.close();
 const barePage = await context.newPage();
 await barePage.goto(server.url + 'bench-bare.html?animate');

@@ -10,9 +10,12 @@
 
     const DOM_KINDS = new Set(['commandbutton', 'textbox', 'optionbutton', 'frame']);
     const PLACED = 'position:absolute;box-sizing:border-box;margin:0;';
-    // Over the canvas for assistive technology only: unseen, and the pointer passes through.
-    // Placed by a transform from the corner, so that a moving picture costs no layout.
-    const DRAWN = 'pointer-events:none;opacity:0;overflow:hidden;left:0;top:0;';
+    // A drawn control's element, empty, in the layer over the canvas that is there for
+    // assistive technology only (unseen, the pointer passes through it): placed by a
+    // transform from the corner, so that a moving picture costs no layout, and with no more
+    // style than that, so that thousands of them cost little.
+    const DRAWN = 'position:absolute;left:0;top:0;';
+    const LAYER = 'position:absolute;left:0;top:0;opacity:0;pointer-events:none;';
     const query = new URLSearchParams(location.search);
     const testClock = query.has('testclock') ? Number(query.get('testclock')) : NaN;
     const manual = Number.isFinite(testClock);
@@ -25,8 +28,13 @@
     // moves show its ring, as the desktop draws focus frames only after Tab.
     let byKeyboard = false;
     const elements = new Map();    // element id -> {el, input, kind, font, text}
-    // Elements made since the last commit, joined to #form in one insertion.
-    let pending = null;
+    // Elements made since the last commit, joined to the page in one insertion each: the DOM
+    // controls to #form, the drawn controls' to the layer after them (as the desktop tells
+    // assistive technology of its widgets, then of what it draws).
+    let pending = null, pendingDrawn = null, layer = null;
+    // The focus frame of a drawn control (a picture box): the element, and whose it is.
+    let frameEl = null, frameOf = 0;
+    let focusing = false; // the program moves the focus: the form knows already
     const pictures = new Map();    // picture id -> canvas with its pixels
     const held = [];               // timers that fell due while a message box was open
     const intervals = new Map();   // timer id -> setInterval handle, or a manual entry
@@ -180,13 +188,15 @@
     }
 
     // A new element of a kind and control name, copied from the first one made: parsing its
-    // styles once, not for each of a control array's thousands of elements.
+    // styles once, not for each of a control array's thousands of elements. It takes the size
+    // the first one is given, which a control array's elements mostly keep.
     const templates = new Map();
     function template(kind, name) {
         const key = kind + ' ' + name;
-        let el = templates.get(key);
-        if (el)
-            return el;
+        let t = templates.get(key);
+        if (t)
+            return t;
+        let el;
         if (kind === 'commandbutton') {
             el = document.createElement('button');
             el.type = 'button';
@@ -207,9 +217,10 @@
             el.setAttribute('role', kind);
         }
         el.setAttribute('data-control', name);
-        el.style.cssText = DOM_KINDS.has(kind) ? PLACED : PLACED + DRAWN;
-        templates.set(key, el);
-        return el;
+        el.style.cssText = DOM_KINDS.has(kind) ? PLACED : DRAWN;
+        t = {el, w: -1, h: -1};
+        templates.set(key, t);
+        return t;
     }
 
     // ---- Input ----------------------------------------------------------------------------
@@ -340,9 +351,11 @@
         });
         formEl.addEventListener('focusin', (e) => {
             const [id] = recordOf(e.target);
-            if (id)
+            if (id && !focusing)
                 call('web_focus', id);
+            showFocusFrame();
         });
+        formEl.addEventListener('focusout', () => queueMicrotask(showFocusFrame));
         // Tab, or the arrows among options: from now on the focus shows where it goes.
         document.addEventListener('keydown', (e) => {
             if (e.key === 'Tab' || e.key.startsWith('Arrow'))
@@ -351,6 +364,13 @@
         document.addEventListener('pointerdown', () => {
             byKeyboard = false;
         }, true);
+    }
+
+    // A drawn control's focus frame shows while its element has the keyboard's focus.
+    function showFocusFrame() {
+        const rec = elements.get(frameOf);
+        const shown = !!rec && document.activeElement === rec.el && rec.el.matches(':focus-visible');
+        frameEl.style.display = shown ? '' : 'none';
     }
 
     // ---- Timers ---------------------------------------------------------------------------
@@ -463,6 +483,14 @@
             canvas.style.touchAction = 'none';
             canvas.setAttribute('aria-hidden', 'true');
             formEl.appendChild(canvas);
+            frameEl = document.createElement('div');
+            frameEl.className = 'focus-frame';
+            frameEl.setAttribute('aria-hidden', 'true');
+            frameEl.style.cssText = 'position:absolute;left:0;top:0;display:none;';
+            formEl.appendChild(frameEl);
+            layer = document.createElement('div');
+            layer.style.cssText = LAYER;
+            formEl.appendChild(layer);
             width = w;
             height = h;
             sizeCanvas();
@@ -487,7 +515,8 @@
         },
 
         element(id, kind, name, index, group) {
-            const el = template(kind, name).cloneNode(true);
+            const t = template(kind, name);
+            const el = t.el.cloneNode(true);
             const input = kind === 'textbox' ? el : kind === 'optionbutton' ? el.firstChild : null;
             if (kind === 'optionbutton')
                 input.name = 'group' + group;
@@ -495,18 +524,24 @@
             if (index >= 0)
                 el.setAttribute('data-index', String(index));
             const rec = {el, input, kind, name, drawn: !DOM_KINDS.has(kind), font: null, text: null,
-                         value: false, x: 0, y: 0, w: -1, h: -1, visible: true, enabled: true};
+                         value: false, x: 0, y: 0, w: t.w, h: t.h, placed: false, visible: true,
+                         enabled: true, template: t};
             elements.set(id, rec);
-            if (!pending)
-                pending = document.createDocumentFragment();
-            pending.appendChild(el);
+            if (rec.drawn)
+                (pendingDrawn ??= document.createDocumentFragment()).appendChild(el);
+            else
+                (pending ??= document.createDocumentFragment()).appendChild(el);
         },
 
         // The elements made meanwhile join the page, in the order they were made.
         commit() {
             if (pending) {
-                formEl.appendChild(pending);
+                formEl.insertBefore(pending, layer);
                 pending = null;
+            }
+            if (pendingDrawn) {
+                layer.appendChild(pendingDrawn);
+                pendingDrawn = null;
             }
         },
 
@@ -517,16 +552,28 @@
             const el = rec.el, s = el.style;
             // Only what changed: the element of a moving picture gets its new place alone.
             if (rec.drawn) {
-                if (x !== rec.x || y !== rec.y || rec.w < 0)
+                if (x !== rec.x || y !== rec.y || !rec.placed)
                     s.transform = 'translate(' + x + 'px,' + y + 'px)';
-            } else if (x !== rec.x || y !== rec.y) {
+            } else if (x !== rec.x || y !== rec.y || !rec.placed) {
                 s.left = x + 'px';
                 s.top = y + 'px';
             }
-            if (w !== rec.w)
+            rec.placed = true;
+            const t = rec.template;
+            if (w !== rec.w) {
                 s.width = Math.max(0, w) + 'px';
-            if (h !== rec.h)
+                if (t.w < 0) {
+                    t.w = w;
+                    t.el.style.width = s.width;
+                }
+            }
+            if (h !== rec.h) {
                 s.height = Math.max(0, h) + 'px';
+                if (t.h < 0) {
+                    t.h = h;
+                    t.el.style.height = s.height;
+                }
+            }
             rec.x = x;
             rec.y = y;
             rec.w = w;
@@ -561,6 +608,15 @@
                 rec.value = !!value;
                 rec.input.checked = rec.value;
             }
+        },
+
+        focusFrame(id, x, y, w, h) {
+            frameOf = id;
+            const s = frameEl.style;
+            s.transform = 'translate(' + x + 'px,' + y + 'px)';
+            s.width = w + 'px';
+            s.height = h + 'px';
+            showFocusFrame();
         },
 
         // A DOM control named by the layout (aria-label), or by another control's element.
@@ -613,8 +669,14 @@
             if (rec) {
                 page.commit();
                 const el = rec.input || rec.el;
-                if (document.activeElement !== el)
-                    el.focus({preventScroll: true, focusVisible: byKeyboard});
+                if (document.activeElement !== el) {
+                    focusing = true;
+                    try {
+                        el.focus({preventScroll: true, focusVisible: byKeyboard});
+                    } finally {
+                        focusing = false;
+                    }
+                }
             }
         },
 
@@ -779,8 +841,15 @@
             dialogOpen = true;
             box.addEventListener('close', () => {
                 dialogOpen = false;
-                if (before && before.isConnected && before.focus)
-                    before.focus({preventScroll: true, focusVisible: byKeyboard});
+                // Back where the form's focus still is; the suspended handler is not called.
+                if (before && before.isConnected && before.focus) {
+                    focusing = true;
+                    try {
+                        before.focus({preventScroll: true, focusVisible: byKeyboard});
+                    } finally {
+                        focusing = false;
+                    }
+                }
                 done();
                 // The handler has run on to its end, or waits on another box.
                 releaseHeld();
