@@ -103,8 +103,12 @@ console.log(`  Chromium: ${median(build.layouts)} layouts, ${median(build.layout
         requestAnimationFrame(step);
     }), ticks);
     const m1 = await metrics(cdp);
-    const where = await page.evaluate(() => document.querySelector('[data-control="Micek"]').getBoundingClientRect().x);
-    console.log(`bounceball, ${ticks} ticks of the flying ball, each with its frame (the ball's element at x ${where.toFixed(0)}):`);
+    // The ball's element follows it every 250 ms while it flies: read 10 ticks on.
+    const where = await page.evaluate(() => {
+        window.formsTest.advance(250);
+        return document.querySelector('[data-control="Micek"]').getBoundingClientRect().x;
+    });
+    console.log(`bounceball, ${ticks} ticks of the flying ball, each with its frame (the ball's element at x ${where.toFixed(0)} 10 ticks on):`);
     console.log(`  Chromium: ${m1.LayoutCount - m0.LayoutCount} layouts (${((m1.LayoutDuration - m0.LayoutDuration) * 1000).toFixed(1)} ms), ` +
         `${m1.RecalcStyleCount - m0.RecalcStyleCount} style recalculations (${((m1.RecalcStyleDuration - m0.RecalcStyleDuration) * 1000).toFixed(1)} ms)`);
     await page.close();

@@ -39,6 +39,8 @@
     const held = [];               // timers that fell due while a message box was open
     const intervals = new Map();   // timer id -> setInterval handle, or a manual entry
     let manualNow = testClock, manualOrder = 0;
+    // A new ratio or size that came while a message box was open: sent when it closes.
+    let resizeHeld = false;
 
     const blocked = () => !M || dialogOpen || isEnded;
 
@@ -87,10 +89,65 @@
         ctx.imageSmoothingEnabled = false;
     }
 
-    // A new ratio (zoom, another screen) or a new size: every pixel again.
+    // A new ratio (zoom, another screen) or a new size: every pixel again. The canvas is
+    // cleared at once, so while a message box holds the program the request waits for it.
     function repaintAll() {
         sizeCanvas();
-        call('web_resize', width, height);
+        if (dialogOpen)
+            resizeHeld = true;
+        else
+            call('web_resize', width, height);
+    }
+
+    function releaseResize() {
+        if (resizeHeld && !blocked()) {
+            resizeHeld = false;
+            M._web_resize(width, height);
+        }
+    }
+
+    // ---- The drawn controls' places in the ARIA layer ----------------------------------------
+
+    // A drawn control that a tick moves within PLACE_EVERY ms of its element's last move
+    // (a flying ball, every tick) has its element moved once in that time, and last to where
+    // the control stands: each move restyles the page and makes it run a main frame, which a
+    // frame that changes only the (desynchronized) canvas does not need. What input moves is
+    // placed at once: the user looks for it there next.
+    const PLACE_EVERY = 250;
+    let ticking = false;
+    const moving = new Set();      // records whose element lags behind the control
+    let placeDue = Infinity, placeTimer = 0;
+    const pageNow = () => (manual ? manualNow : performance.now());
+
+    function placeDrawn(rec) {
+        rec.el.style.transform = 'translate(' + rec.x + 'px,' + rec.y + 'px)';
+        rec.placedAt = pageNow();
+        moving.delete(rec);
+    }
+
+    function moveDrawn(rec) {
+        if (!ticking || pageNow() - rec.placedAt >= PLACE_EVERY) {
+            placeDrawn(rec);
+            return;
+        }
+        moving.add(rec);
+        const due = rec.placedAt + PLACE_EVERY;
+        if (due < placeDue) {
+            placeDue = due;
+            // The manual clock's advance() places them when it passes placeDue.
+            if (!manual) {
+                clearTimeout(placeTimer);
+                placeTimer = setTimeout(placeMoving, Math.max(0, due - performance.now()));
+            }
+        }
+    }
+
+    // All the lagging elements at once, in one restyle.
+    function placeMoving() {
+        placeDue = Infinity;
+        placeTimer = 0;
+        for (const rec of moving)
+            placeDrawn(rec);
     }
 
     function watchRatio() {
@@ -439,12 +496,21 @@
                 held.push(id);
             return;
         }
-        M._web_tick(id);
+        runTick(id);
+    }
+
+    function runTick(id) {
+        ticking = true;
+        try {
+            M._web_tick(id);
+        } finally {
+            ticking = false;
+        }
     }
 
     function releaseHeld() {
         while (held.length && !blocked())
-            M._web_tick(held.shift());
+            runTick(held.shift());
     }
 
     function advance(ms) {
@@ -456,6 +522,12 @@
             for (const t of intervals.values())
                 if (!next || t.due < next.due || (t.due === next.due && t.order < next.order))
                     next = t;
+            // A tick due at the same time goes first: it may place its own elements then.
+            if (placeDue <= until && (!next || next.due > until || placeDue < next.due)) {
+                manualNow = placeDue;
+                placeMoving();
+                continue;
+            }
             if (!next || next.due > until)
                 break;
             manualNow = next.due;
@@ -580,7 +652,7 @@
                 el.setAttribute('data-index', String(index));
             const rec = {el, input, kind, name, drawn: !DOM_KINDS.has(kind), font: null, text: null,
                          value: false, x: 0, y: 0, w: t.w, h: t.h, placed: false, visible: true,
-                         enabled: true, template: t};
+                         enabled: true, template: t, placedAt: -Infinity};
             elements.set(id, rec);
             if (rec.drawn)
                 (pendingDrawn ??= document.createDocumentFragment()).appendChild(el);
@@ -606,10 +678,15 @@
                 return;
             const el = rec.el, s = el.style;
             // Only what changed: the element of a moving picture gets its new place alone.
+            const moved = x !== rec.x || y !== rec.y || !rec.placed;
+            rec.x = x;
+            rec.y = y;
             if (rec.drawn) {
-                if (x !== rec.x || y !== rec.y || !rec.placed)
-                    s.transform = 'translate(' + x + 'px,' + y + 'px)';
-            } else if (x !== rec.x || y !== rec.y || !rec.placed) {
+                if (!rec.placed)
+                    placeDrawn(rec);
+                else if (moved)
+                    moveDrawn(rec);
+            } else if (moved) {
                 s.left = x + 'px';
                 s.top = y + 'px';
             }
@@ -630,8 +707,6 @@
                     t.el.style.height = s.height;
                 }
             }
-            rec.x = x;
-            rec.y = y;
             rec.w = w;
             rec.h = h;
             if (resized && rec.kind === 'commandbutton')
@@ -639,6 +714,8 @@
             if (visible !== rec.visible) {
                 rec.visible = visible;
                 s.display = visible ? '' : 'none';
+                if (visible && moving.has(rec))
+                    placeDrawn(rec); // shown where it is, not where it was
             }
             if (enabled !== rec.enabled) {
                 rec.enabled = enabled;
@@ -720,6 +797,7 @@
             const rec = elements.get(id);
             if (rec) {
                 rec.el.remove();
+                moving.delete(rec);
                 elements.delete(id);
             }
         },
@@ -914,6 +992,7 @@
                 }
                 done();
                 // The handler has run on to its end, or waits on another box.
+                releaseResize();
                 releaseHeld();
             }, {once: true});
             box.showModal();
@@ -927,6 +1006,8 @@
                     clearInterval(h);
             intervals.clear();
             held.length = 0;
+            clearTimeout(placeTimer);
+            moving.clear();
             const win = document.getElementById('window') || document.body;
             for (const id of ['form', 'resize']) {
                 const el = document.getElementById(id);

@@ -1,13 +1,14 @@
 // What the page runtime does for every program, through real pages: the message box that
-// holds the form and its timers, End and the close button, the corner handle, a crisp frame
-// at devicePixelRatio 2, and a drag that leaves the canvas.
+// holds the form, its timers and a new pixel ratio, End and the close button, the corner
+// handle, a crisp frame at devicePixelRatio 2, a drag that leaves the canvas, and the ARIA
+// layer's element of a drawn control moving tick by tick.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import * as h from './harness.mjs';
 
 const site = h.useSite();
 
-const red = h.is(255, 0, 0), green = h.is(0, 128, 0);
+const red = h.is(255, 0, 0), green = h.is(0, 128, 0), blue = h.is(0, 0, 255);
 const dialogState = (page) => page.evaluate(() => {
     const d = document.querySelector('dialog#msgbox');
     return d && d.open && {
@@ -85,6 +86,68 @@ test('a tick due while a message box is open waits until it is closed', async ()
     assert.ok(released >= 4 && released <= 8, `the held ticks after the box: ${released}`);
     await h.advance(page, 100);
     assert.equal(await ticks(), released + 1, 'and the timer goes on at its interval');
+    await page.close();
+});
+
+test('a new pixel ratio while a message box is open repaints the form once the box is closed', async () => {
+    const page = await h.openProgram(site.context, site.server.url, 'brickfall');
+    await page.fill('input[data-control="tbPocet"]', '2');
+    await page.click('button[data-control="cbZobraz"]');
+    await h.settle(page);
+    const pyramid = (await h.canvas(page)).box(red);
+    assert.ok(pyramid, 'the pyramid at ratio 1');
+    await page.fill('input[data-control="tbPocet"]', '0');
+    await page.click('button[data-control="cbZobraz"]');
+    await page.waitForSelector('dialog#msgbox[open]');
+    // As when the window goes to another screen (Chromium tells the page only when the
+    // viewport's size changes with it): the canvas takes the new ratio at once, empty.
+    const cdp = await site.context.newCDPSession(page);
+    await cdp.send('Emulation.setDeviceMetricsOverride', { width: 1001, height: 700, deviceScaleFactor: 2, mobile: false });
+    await page.waitForFunction(() => document.querySelector('#form canvas').width === 1456);
+    await page.keyboard.press('Enter');
+    await h.settle(page);
+    // The same pyramid, now in twice the pixels.
+    const shown = await h.canvas(page);
+    assert.equal(shown.dpr, 2);
+    assert.deepEqual(shown.box(red), pyramid);
+    await cdp.send('Emulation.clearDeviceMetricsOverride');
+    await cdp.detach();
+    await page.close();
+});
+
+// A drawn control moving every tick must not restyle the page every tick (each restyle makes
+// the page run a main frame that the desynchronized canvas alone would not need); its element
+// follows along during the move and ends where the control stands.
+test('a drawn control\'s element follows a move of many ticks with few restyles, and ends on the control', async () => {
+    const page = await h.openProgram(site.context, site.server.url, 'carcrash');
+    const car = h.pictureBox('carcrash/pictures/car_blue.xpm', '#0000FF');
+    await page.evaluate(() => {
+        window.restyles = new MutationObserver(() => {});
+        window.restyles.observe(document.querySelector('#form [data-control="pbAuto0"]'), { attributeFilter: ['style'] });
+    });
+    // The blue car drives to the release at (300, 278) in 37 ticks of 50 ms, then stands.
+    const p = await h.formPoint(page, 300, 278);
+    await page.mouse.click(p.x, p.y);
+    const ticks = 37;
+    const during = await page.evaluate((n) => {
+        const seen = [];
+        for (let i = 0; i < n; i++) {
+            window.formsTest.advance(50);
+            seen.push(document.querySelector('#form [data-control="pbAuto0"]').style.transform);
+        }
+        return { restyles: window.restyles.takeRecords().length, places: new Set(seen).size };
+    }, ticks);
+    assert.ok(during.restyles <= ticks / 4, `restyled ${during.restyles} times in ${ticks} ticks`);
+    assert.ok(during.places >= 4, `the element followed the car in flight: ${during.places} places`);
+    await h.advance(page, 500);
+    const b = (await h.canvas(page)).box(blue);
+    const at = await page.evaluate(() => {
+        const f = document.querySelector('#form').getBoundingClientRect();
+        const r = document.querySelector('#form [data-control="pbAuto0"]').getBoundingClientRect();
+        return [r.x - f.x, r.y - f.y, r.width, r.height];
+    });
+    assert.deepEqual(at, [b.left - car.left, b.top - car.top, car.width, car.height], 'on the car when it stands');
+    await h.assertClean(page, site.server.url);
     await page.close();
 });
 
