@@ -403,7 +403,12 @@ const std::vector<ProgramCase>& cases() {
           {"push button", "Reset"},
           {"label", "\\d{1,2}:\\d\\d:\\d\\d.*", Place::Inside, true}, // the clock
           {"label", "00:00:00"}},
-         std::nullopt},
+         // The stopwatch runs: its buttons say what they do now, and its count goes on.
+         Step{"Start", nullptr, nullptr,
+              {{"push button", "Stop"},
+               {"push button", "Mezičas"},
+               {"label", "\\d{1,2}:\\d\\d:\\d\\d.*", Place::Inside, true},
+               {"label", "00:00:0[1-9]", Place::Inside, true}}}},
         {"greeter", "Slozity pozdrav",
          join(greeterForm(Place::Inside),
               std::vector<Expected>{{"push button", "Konec", kHidden},

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace rt::web {
 namespace {
@@ -369,6 +370,28 @@ int PageForm::pictureId(const Picture& picture) {
     return it->second.id;
 }
 
+// Overlapping rectangles (a control's old and new place after a short move) painted as
+// their union, once, where that is not much larger than the two: one pass over the controls
+// and no pixel painted twice.
+namespace {
+void mergeOverlapping(std::vector<PixelRect>& rects) {
+    const auto area = [](const PixelRect& r) { return std::int64_t(r.w) * r.h; };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < rects.size() && !merged; ++j) {
+                const PixelRect u = rects[i].united(rects[j]);
+                if (rects[i].intersects(rects[j]) &&
+                    area(u) <= 2 * (area(rects[i]) + area(rects[j]))) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + std::ptrdiff_t(j));
+                    merged = true; // the grown one may now overlap others
+                }
+            }
+    }
+}
+} // namespace
+
 void PageForm::flush() {
     if (tabOrderStale_)
         syncTabOrder();
@@ -393,6 +416,7 @@ void PageForm::flush() {
             all = all.united(r);
         damage_.assign(1, all);
     }
+    mergeOverlapping(damage_);
     for (const PixelRect& region : damage_) {
         rt_paint_begin(region.x, region.y, region.w, region.h, form_.BackColor);
         PageCanvas canvas(*this, true);

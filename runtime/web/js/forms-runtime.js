@@ -80,7 +80,10 @@
         canvas.style.height = height + 'px';
         formEl.style.width = width + 'px';
         formEl.style.height = height + 'px';
-        ctx = canvas.getContext('2d');
+        // Desynchronized: a frame that changes only the canvas goes to the screen without a
+        // main frame of the page (style, layout, paint, commit), which costs more than the
+        // drawing itself.
+        ctx = canvas.getContext('2d', {desynchronized: true});
         ctx.imageSmoothingEnabled = false;
     }
 
@@ -102,11 +105,63 @@
         ctx.fillRect(dev(x0), dev(y0), dev(x1) - dev(x0), dev(y1) - dev(y0));
     }
 
-    function fontString(f) {
+    function fontString(f, px = f.px * ratio) {
         // The faces the layouts name are drawn as Liberation Sans, as on the desktop.
         const face = /^(MS Sans Serif|Arial)$/i.test(f.name) ? 'Liberation Sans' : f.name;
-        return (f.italic ? 'italic ' : '') + (f.bold ? 'bold ' : '') + f.px * ratio + 'px "' +
-            face + '", "Liberation Sans", sans-serif';
+        return (f.italic ? 'italic ' : '') + (f.bold ? 'bold ' : '') + px + 'px "' + face +
+            '", "Liberation Sans", sans-serif';
+    }
+
+    // The font's ascent and descent in whole pixels at its size, as the page lays text out,
+    // and exact, from a size where rounding does not matter.
+    let measure = null;
+    function vertical(f) {
+        measure = measure || document.createElement('canvas').getContext('2d');
+        const at = (px) => {
+            measure.font = fontString(f, px);
+            const m = measure.measureText('Ág');
+            return [m.fontBoundingBoxAscent, m.fontBoundingBoxDescent];
+        };
+        const [a, d] = at(f.px), [a1, d1] = at(1000);
+        return {a, d, exact: (a1 - d1) / 1000 * f.px};
+    }
+
+    // A button's caption on the baseline where the desktop puts it: its middle plus half of
+    // ascent less descent, rounded. The line box holds ascent and descent only, and the
+    // padding moves its centre there.
+    const BUTTON_BORDER = 1;
+    function centreCaption(rec) {
+        if (!rec.font || rec.h < 0)
+            return;
+        const v = rec.vertical || (rec.vertical = vertical(rec.font));
+        const h = rec.h, line = v.a + v.d;
+        const baseline = Math.round(h / 2 + v.exact / 2);
+        const shift = 2 * (baseline - v.a - BUTTON_BORDER) - (h - 2 * BUTTON_BORDER - line);
+        const s = rec.el.style;
+        s.lineHeight = line + 'px';
+        s.paddingTop = Math.max(0, shift) + 'px';
+        s.paddingBottom = Math.max(0, -shift) + 'px';
+    }
+
+    // Wrapped lines step by the font's line spacing, ascent, descent and line gap, as the
+    // desktop's do; canvas metrics have no line gap, a line box of normal height has it.
+    // Measured once per face, at a size where rounding does not matter.
+    const spacings = new Map();
+    function lineSpacing(f) {
+        const key = fontString(f, 1000);
+        let perPx = spacings.get(key);
+        if (perPx === undefined) {
+            const probe = document.createElement('div');
+            probe.style.cssText = 'position:absolute;visibility:hidden;line-height:normal;' +
+                'white-space:pre;left:0;top:0';
+            probe.style.font = key;
+            probe.textContent = 'Ág';
+            document.body.appendChild(probe);
+            perPx = probe.getBoundingClientRect().height / 1000;
+            probe.remove();
+            spacings.set(key, perPx);
+        }
+        return perPx * f.px * ratio;
     }
 
     // Words wrapped into the width, as a label's caption wraps on the desktop.
@@ -567,7 +622,8 @@
                     t.el.style.width = s.width;
                 }
             }
-            if (h !== rec.h) {
+            const resized = h !== rec.h;
+            if (resized) {
                 s.height = Math.max(0, h) + 'px';
                 if (t.h < 0) {
                     t.h = h;
@@ -578,6 +634,8 @@
             rec.y = y;
             rec.w = w;
             rec.h = h;
+            if (resized && rec.kind === 'commandbutton')
+                centreCaption(rec);
             if (visible !== rec.visible) {
                 rec.visible = visible;
                 s.display = visible ? '' : 'none';
@@ -643,12 +701,15 @@
             if (!rec)
                 return;
             rec.font = {name, px, bold, italic, underline};
+            rec.vertical = null;
             const s = rec.el.style;
             s.fontFamily = '"' + name + '", "Liberation Sans", sans-serif';
             s.fontSize = px + 'px';
             s.fontWeight = bold ? 'bold' : 'normal';
             s.fontStyle = italic ? 'italic' : 'normal';
             s.textDecoration = underline ? 'underline' : 'none';
+            if (rec.kind === 'commandbutton')
+                centreCaption(rec);
             if (rec.input && rec.input !== rec.el) {
                 rec.input.style.font = 'inherit';
                 rec.input.style.textDecoration = 'inherit';
@@ -729,7 +790,8 @@
             ctx.textBaseline = 'alphabetic';
             const m = ctx.measureText('Ág');
             const ascent = m.fontBoundingBoxAscent || m.actualBoundingBoxAscent;
-            const lineHeight = ascent + (m.fontBoundingBoxDescent || m.actualBoundingBoxDescent);
+            const lineHeight = lineSpacing(f) ||
+                ascent + (m.fontBoundingBoxDescent || m.actualBoundingBoxDescent);
             const left = dev(x), right = dev(x + w);
             let top = dev(y);
             for (const line of wrap(text, right - left)) {
