@@ -154,7 +154,7 @@ async function scenes(args, rounds, seconds) {
             await b.close();
         }
     }
-    const got = { flying: [], standing: [], bare: [] };
+    const got = { flying: [], standing: [], bare: [], desync: [] };
     for (let i = 0; i < rounds; i++) {
         await inBrowser(async (context) => {
             const page = await h.openProgram(context, server.url, 'bounceball', { testclock: null });
@@ -172,18 +172,20 @@ async function scenes(args, rounds, seconds) {
             await page.waitForTimeout(1000);
             got.flying.push(await measure(page, seconds));
         });
-        await inBrowser(async (context) => {
-            const bare = await context.newPage();
-            await bare.goto(server.url + 'bench-bare.html?animate');
-            await bare.waitForTimeout(1000);
-            got.bare.push(await measure(bare, seconds));
-        });
+        for (const [list, query] of [[got.bare, 'animate'], [got.desync, 'animate&desync']])
+            await inBrowser(async (context) => {
+                const bare = await context.newPage();
+                await bare.goto(server.url + 'bench-bare.html?' + query);
+                await bare.waitForTimeout(1000);
+                list.push(await measure(bare, seconds));
+            });
     }
     const med = (list) => Object.fromEntries(Object.keys(list[0]).map((k) => {
         const s = list.map((x) => x[k]).sort((p, q) => p - q);
         return [k, s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2];
     }));
-    return { gpu, flying: med(got.flying), standing: med(got.standing), bare: med(got.bare) };
+    return { gpu, flying: med(got.flying), standing: med(got.standing), bare: med(got.bare),
+        desync: med(got.desync) };
 }
 const pc = (v) => `${(100 * v).toFixed(1)} %`.padStart(7);
 function table(title, r) {
@@ -192,7 +194,8 @@ function table(title, r) {
     console.log('                                  renderer    GPU  browser  together |  page\'s main thread: tasks  script  style+layout  balls/s');
     const less = Object.fromEntries(Object.keys(r.flying).map((k) => [k, r.flying[k] - r.bare[k]]));
     for (const [label, v] of [['bounceball, ball flying', r.flying], ['bounceball, ball standing', r.standing],
-        ['bare page, a disc every 25 ms', r.bare], ['flying less the bare page', less]])
+        ['bare page, a disc every 25 ms', r.bare], ['flying less the bare page', less],
+        ['bare page, desynchronized', r.desync]])
         console.log(`  ${label.padEnd(30)} ${pc(v.renderer)} ${pc(v['gpu-process'])} ${pc(v.browser)}  ${pc(v.all)}  | ` +
             `${' '.repeat(20)}${pc(v.task)} ${pc(v.script)}   ${pc(v.styleLayout)}   ${v.draws.toFixed(0).padStart(6)}`);
 }
