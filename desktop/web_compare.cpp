@@ -84,6 +84,14 @@ std::vector<Shot> shots() {
              advance(f.driver, 3500ms, 1000ms);
              return f.image();
          }},
+        {"lapwatch", "english",
+         [] {
+             // The clock's longest English text, which shows whole in a smaller font.
+             OffscreenForm<lapwatch::Form1> f("lapwatch", rt::Locale::english());
+             f.driver.clock().value = 46378.0 + 10.0 / 24 + 45.0 / 1440 + 6.0 / 86400;
+             advance(f.driver, 1000ms, 1000ms); // its tick shows 10:45:07 AM
+             return f.image();
+         }},
         {"greeter", "start", start<greeter::Form1>("greeter")},
         {"greeter", "used",
          [] {

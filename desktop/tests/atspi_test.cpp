@@ -399,7 +399,7 @@ const std::vector<ProgramCase>& cases() {
     };
     static const std::vector<Expected> ball = {
         {"push button", "Reset"},
-        {"separator", "Cara", kHidden}, // the aim line, shown while dragging
+        {"separator", "mířicí čára", kHidden}, // the aim line, shown while dragging
         {"graphic", "míček"},
     };
     // The greeter's form, all shown or all hidden.
@@ -466,7 +466,7 @@ const std::vector<ProgramCase>& cases() {
           {"label", "nikdo"},
           {"label", "Jméno:"},
           {"label", "Počet bodů:"},
-          {"separator", "Line1"}},
+          {"separator", "oddělovač"}},
          std::nullopt},
     };
     // clang-format on

@@ -417,11 +417,16 @@ void PageForm::flush() {
         damage_.assign(1, all);
     }
     mergeOverlapping(damage_);
+    // Where each drawn control paints, found once for all the regions.
+    std::vector<std::pair<const Control*, PixelRect>> drawn;
+    for (const Control* c : host_.stacking())
+        if (!c->isNative() && c->shown())
+            drawn.emplace_back(c, drawnRect(*c));
     for (const PixelRect& region : damage_) {
         rt_paint_begin(region.x, region.y, region.w, region.h, form_.BackColor);
         PageCanvas canvas(*this, true);
-        for (const Control* c : host_.stacking())
-            if (!c->isNative() && c->shown() && drawnRect(*c).intersects(region))
+        for (const auto& [c, r] : drawn)
+            if (r.intersects(region))
                 c->paint(canvas);
         rt_paint_end();
     }

@@ -222,13 +222,13 @@
     }
 
     // Words wrapped into the width, as a label's caption wraps on the desktop.
-    function wrap(text, maxWidth) {
+    function wrap(text, maxWidth, c = ctx) {
         const lines = [];
         for (const para of text.split(/\r\n|\r|\n/)) {
             let line = '';
             for (const word of para.split(' ')) {
                 const next = line === '' ? word : line + ' ' + word;
-                if (line !== '' && ctx.measureText(next).width > maxWidth) {
+                if (line !== '' && c.measureText(next).width > maxWidth) {
                     lines.push(line);
                     line = word;
                 } else {
@@ -238,6 +238,53 @@
             lines.push(line);
         }
         return lines;
+    }
+
+    // The size in CSS pixels a caption is drawn at in a box of w by h: its font's, or where
+    // that would not show it whole (a line wider than the box, the last line's baseline
+    // below it), the largest smaller size that does, as the desktop draws it. A caption is
+    // drawn again and again (a clock every second), so each is measured once.
+    const fittedSizes = new Map();
+    function fittedPx(text, f, w, h) {
+        if (text === '' || w <= 0 || h <= 0 || f.px <= 1)
+            return f.px;
+        const key = `${fontString(f, f.px)}\n${w}x${h}\n${text}`;
+        let px = fittedSizes.get(key);
+        if (px === undefined) {
+            if (fittedSizes.size >= 256)
+                fittedSizes.clear();
+            px = fitPx(text, f, w, h);
+            fittedSizes.set(key, px);
+        }
+        return px;
+    }
+    function fitPx(text, f, w, h) {
+        measure = measure || document.createElement('canvas').getContext('2d');
+        const fits = (px) => {
+            const at = {...f, px};
+            measure.font = fontString(at, px);
+            const lines = wrap(text, w, measure);
+            const ascent = measure.measureText('Ág').fontBoundingBoxAscent;
+            return lines.every((l) => measure.measureText(l).width <= w) &&
+                (lines.length - 1) * lineSpacing(at) / ratio + ascent <= h;
+        };
+        if (fits(f.px))
+            return f.px;
+        // Wrapping makes fitting uneven in the size: the sizes just below are tried in turn,
+        // past those halving bounds the work.
+        let px = f.px - 1;
+        for (const last = Math.max(1, px - 16); px > last; --px)
+            if (fits(px))
+                return px;
+        let low = 1, high = px;
+        while (low < high) {
+            const mid = (low + high + 1) >> 1;
+            if (fits(mid))
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        return low;
     }
 
     // Whole CSS pixels of a Bresenham line, in runs along its major axis, clipped to the
@@ -857,6 +904,9 @@
         },
 
         paintText(x, y, w, h, text, f, align) {
+            const px = fittedPx(text, f, w, h);
+            if (px !== f.px)
+                f = {...f, px};
             ctx.save();
             ctx.beginPath();
             ctx.rect(dev(x), dev(y), dev(x + w) - dev(x), dev(y + h) - dev(y));

@@ -17,11 +17,14 @@ const tool = process.env.RT_WEB_COMPARE;
 const limits = {
     'carcrash-start': 0.0015, 'brickfall-start': 0.002, 'brickfall-used': 0.002,
     'bounceball-start': 0.001, 'Micek-start': 0.001, 'lapwatch-start': 0.007,
-    'lapwatch-used': 0.007, 'greeter-start': 0.0025, 'greeter-used': 0.014,
+    'lapwatch-used': 0.007, 'lapwatch-english': 0.013, 'greeter-start': 0.0025, 'greeter-used': 0.014,
     'Tabulka-start': 0.0015, 'Tabulka-used': 0.0015,
 };
-// A glyph's stroke at most: a control's edge out of place is longer.
+// A glyph's stroke at most: a control's edge out of place is longer. The English clock's
+// digits, a pixel apart where the two renderers place them, are strokes of a larger size
+// (a clock cut short, "10:45:07" without "AM", leaves a region of over 1,100 pixels).
 const largestRegion = 60;
+const largestRegionOf = { 'lapwatch-english': 250 };
 
 function scratch(t) {
     const dir = mkdtempSync(path.join(tmpdir(), 'web-compare-'));
@@ -41,7 +44,7 @@ test('every state of every program looks as its desktop window does', async (t) 
         const name = `${r.program}-${r.state}`;
         assert.ok(r.sameSize, `${name}: the client area's size\n${table}`);
         assert.ok(r.shifted <= limits[name], `${name}: ${(100 * r.shifted).toFixed(2)} % differ\n${table}`);
-        assert.ok(r.largestPixels <= largestRegion, `${name}: a region of ${r.largestPixels} pixels\n${table}`);
+        assert.ok(r.largestPixels <= (largestRegionOf[name] ?? largestRegion), `${name}: a region of ${r.largestPixels} pixels\n${table}`);
     }
 });
 

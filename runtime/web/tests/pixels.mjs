@@ -16,15 +16,22 @@ export const states = {
     brickfall: { start: [], used: [fill('tbPocet', '6'), click('cbZobraz')] },
     bounceball: { start: [] },
     Micek: { start: [] },
-    lapwatch: { start: [], used: [click('cbStop'), advance(3500)] },
+    lapwatch: { start: [], used: [click('cbStop'), advance(3500)], english: [advance(1000)] },
     greeter: { start: [], used: [click('obNoc'), click('obStudentka'), fill('tbJmeno', 'Eva'), click('cbPozdrav')] },
     Tabulka: { start: [], used: [fill('tbJmeno', 'Eva'), fill('tbBodu', '42'), click('cbVlozit')] },
+};
+
+// The states not shown in Czech at the test clock's start: the page's locale and clock.
+const setting = {
+    'lapwatch-english': { locale: 'en-US', testclock: Date.UTC(2026, 11, 22, 10, 45, 6) },
 };
 
 // Shoots one state; `alter(page)`, if given, changes the page before the shot (a test's
 // deliberate fault).
 export async function shoot(context, url, dir, program, state, alter = null) {
-    const page = await h.openProgram(context, url, program);
+    const set = setting[`${program}-${state}`];
+    const own = set && await h.newContext(context.browser(), { locale: set.locale });
+    const page = await h.openProgram(own || context, url, program, set ? { testclock: set.testclock } : {});
     for (const step of states[program][state]) await step(page);
     if (alter) await alter(page);
     // Nothing the desktop image has no counterpart of: no pointer over a control, no focus
@@ -42,6 +49,7 @@ export async function shoot(context, url, dir, program, state, alter = null) {
     const clip = Object.fromEntries(Object.entries(box).map(([k, v]) => [k, Math.round(v)]));
     await page.screenshot({ path: file, clip });
     await page.close();
+    await own?.close();
     return file;
 }
 
