@@ -36,7 +36,8 @@ public:
         .caption = "nikdo", .font = kTextFont}};
     rt::Label lbMisto3{*this, "lbMisto3", {.left = 2040, .top = 1680, .width = 2175, .height = 375,
         .caption = "nikdo", .font = kTextFont}};
-    rt::Line Line1{*this, "Line1", {.x1 = 120, .y1 = 2280, .x2 = 6000, .y2 = 2280}};
+    rt::Line Line1{*this, "Line1", {.x1 = 120, .y1 = 2280, .x2 = 6000, .y2 = 2280},
+        /*visible=*/true, "oddělovač"};
     rt::Label Label4{*this, "Label4", {.left = 240, .top = 2520, .width = 2175, .height = 375,
         .caption = "Jméno:", .font = kTextFont, .labelFor = "tbJmeno"}};
     rt::Label Label5{*this, "Label5", {.left = 2760, .top = 2520, .width = 2175, .height = 375,

@@ -21,7 +21,8 @@ public:
     rt::CommandButton cbReset{*this, "cbReset", {.left = 7800, .top = 120,
         .width = 1455, .height = 495, .caption = "Reset"}};
     rt::Timer Timer1{*this, "Timer1", {.interval = 0, .enabled = false}}; // the program's interval
-    rt::Line Cara{*this, "Cara", {.x1 = 9000, .y1 = 4080, .x2 = 9000, .y2 = 5280}, /*visible=*/false};
+    rt::Line Cara{*this, "Cara", {.x1 = 9000, .y1 = 4080, .x2 = 9000, .y2 = 5280},
+        /*visible=*/false, "mířicí čára"};
     rt::Image Micek{*this, "Micek", {.left = 4320, .top = 1800, .width = 315, .height = 315,
         .picture = kBall, .accessibleName = "míček"}};
     // clang-format on

@@ -4,7 +4,10 @@
 #                                    127.0.0.1 at a free port and print the address
 #   tools/web.sh serve --out DIR     build what changed, write the site to DIR and exit
 #   tools/web.sh test                build the site, then run the browser tests on it
-#   tools/web.sh bench               build the site, then print the web edition's figures
+#   tools/web.sh bench [--angle]     build the site, then print the web edition's figures
+#                                    (--angle: the CPU figures with a GPU in software too)
+#   tools/web.sh compare             build the site, then compare each program's page with
+#                                    its desktop window, pixel for pixel
 #   tools/web.sh screenshot          build the site, then render docs/web-*.png
 # Like the rest, it installs the Debian packages it misses; the browser and Node.js only for
 # the tests.
@@ -109,8 +112,20 @@ test)
         cmake --build "$RT_ROOT/build/release" --target desktop_spoken || exit 1
     QT_QPA_PLATFORM=offscreen "$RT_ROOT/build/release/bin/desktop_spoken" \
         >"$web_dir/desktop-spoken.json" 2>/dev/null || exit 1
+    # The desktop side of the comparison with the desktop windows' pixels.
+    cmake --build "$RT_ROOT/build/release" --target desktop_web_compare >/dev/null ||
+        cmake --build "$RT_ROOT/build/release" --target desktop_web_compare || exit 1
     RT_DESKTOP_SPOKEN="$web_dir/desktop-spoken.json" \
+        RT_WEB_COMPARE="$RT_ROOT/build/release/bin/desktop_web_compare" \
         exec "$RT_ROOT/runtime/web/tests/run.sh" "$web_dir/test-site"
+    ;;
+compare)
+    web_site "$web_dir/bench-site"
+    web_test_tools
+    cmake --build "$RT_ROOT/build/release" --target desktop_web_compare >/dev/null ||
+        cmake --build "$RT_ROOT/build/release" --target desktop_web_compare
+    exec node "$RT_ROOT/runtime/web/bench/compare.mjs" "$web_dir/bench-site" \
+        "$RT_ROOT/build/release/bin/desktop_web_compare" "$web_dir/compare"
     ;;
 screenshot)
     web_site "$web_dir/site"
@@ -118,13 +133,16 @@ screenshot)
     exec node "$RT_ROOT/runtime/web/tests/screenshot.mjs"
     ;;
 bench)
+    shift
     web_site "$web_dir/bench-site"
     web_test_tools
-    node "$RT_ROOT/runtime/web/bench/bench.mjs" "$web_dir/bench-site" || exit 1
+    # The desktop window beside the browser: an X server of its own.
+    rt_install_packages RT_TEST_PACKAGES
+    node "$RT_ROOT/runtime/web/bench/bench.mjs" "$web_dir/bench-site" "$@" || exit 1
     exec node "$RT_ROOT/runtime/web/bench/aria.mjs" "$web_dir/bench-site"
     ;;
 *)
-    echo "Usage: tools/web.sh serve [--out DIR] | test | bench | screenshot" >&2
+    echo "Usage: tools/web.sh serve [--out DIR] | test | bench [--angle] | compare | screenshot" >&2
     exit 2
     ;;
 esac

@@ -2,8 +2,9 @@
 // private session bus and the AT-SPI bus (at-spi2-core), its accessible tree is read from
 // this process over D-Bus, the way Orca reads it. Every control must say what it is (its
 // role), what it is called (a name from the layout, Czech where the layout names it) and
-// where it stands (inside the window while shown). Skipped, with the reason, where the
-// buses cannot start.
+// where it stands (inside the window while shown); after a press made over AT-SPI, the tree
+// follows, and a text that changes is announced to the listener. Skipped, with the reason,
+// where the buses cannot start.
 #include "installed_programs.h"
 #include "testing/xvfb.h"
 
@@ -54,9 +55,10 @@ QCoreApplication& coreApplication() {
 }
 
 // Polls until done holds, at most for timeout: the programs run on their own clocks.
+// Events from the buses are taken in between.
 bool waitFor(std::chrono::milliseconds timeout, const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
+    while (QCoreApplication::processEvents(), !done()) {
         if (std::chrono::steady_clock::now() > end)
             return false;
         std::this_thread::sleep_for(50ms);
@@ -111,6 +113,20 @@ std::ostream& operator<<(std::ostream& out, const Node& n) {
                << ", " << n.extents.y() << ", " << n.extents.width() << " x " << n.extents.height()
                << ")" << (n.showing() ? "" : ", not showing");
 }
+
+// The objects announced renamed on the AT-SPI bus (object:property-change:accessible-name),
+// as a screen reader hears of them; it reads the new name from the object.
+class NameChanges final : public QObject {
+    Q_OBJECT
+public:
+    std::vector<Ref> heard;
+
+public slots:
+    void propertyChange(const QDBusMessage& m) {
+        if (!m.arguments().isEmpty() && m.arguments()[0].toString() == "accessible-name")
+            heard.push_back({m.service(), m.path()});
+    }
+};
 
 // The client side: a session bus of our own, the AT-SPI bus it leads to, and the calls a
 // screen reader makes on that bus.
@@ -262,6 +278,21 @@ public:
         return false;
     }
 
+    // Asks the registry for name changes from any application (the empty name), as a
+    // screen reader does; they are recorded in names while events are processed.
+    bool listenForNames() {
+        const Ref registry{QStringLiteral("org.a11y.atspi.Registry"),
+                           QStringLiteral("/org/a11y/atspi/registry")};
+        const QDBusMessage reply = call(
+            registry, "org.a11y.atspi.Registry", "RegisterEvent",
+            {QStringLiteral("object:property-change:accessible-name"), QStringList(), QString()});
+        return reply.type() == QDBusMessage::ReplyMessage &&
+               a11y_bus_->connect(
+                   QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
+                   QStringLiteral("PropertyChange"), &names, SLOT(propertyChange(QDBusMessage)));
+    }
+    NameChanges names;
+
     bool setText(const Ref& control, const QString& text) {
         return first(call(control, "org.a11y.atspi.EditableText", "SetTextContents", {text}))
             .toBool();
@@ -326,6 +357,8 @@ struct Step {
     const char* text = nullptr;  // typed first into the text box of this name
     const char* value = nullptr; // what is typed
     std::vector<Expected> after; // the whole tree once the press has taken effect
+    // A name a screen reader is told of after the press (a pattern), from a drawn control.
+    const char* announced = nullptr;
 };
 
 struct ProgramCase {
@@ -366,7 +399,7 @@ const std::vector<ProgramCase>& cases() {
     };
     static const std::vector<Expected> ball = {
         {"push button", "Reset"},
-        {"separator", "Cara", kHidden}, // the aim line, shown while dragging
+        {"separator", "mířicí čára", kHidden}, // the aim line, shown while dragging
         {"graphic", "míček"},
     };
     // The greeter's form, all shown or all hidden.
@@ -403,7 +436,13 @@ const std::vector<ProgramCase>& cases() {
           {"push button", "Reset"},
           {"label", "\\d{1,2}:\\d\\d:\\d\\d.*", Place::Inside, true}, // the clock
           {"label", "00:00:00"}},
-         std::nullopt},
+         // The stopwatch runs: its buttons say what they do now, and its count goes on.
+         Step{"Start", nullptr, nullptr,
+              {{"push button", "Stop"},
+               {"push button", "Mezičas"},
+               {"label", "\\d{1,2}:\\d\\d:\\d\\d.*", Place::Inside, true},
+               {"label", "00:00:0[1-9]", Place::Inside, true}},
+              "00:00:0[1-9]"}},
         {"greeter", "Slozity pozdrav",
          join(greeterForm(Place::Inside),
               std::vector<Expected>{{"push button", "Konec", kHidden},
@@ -412,7 +451,8 @@ const std::vector<ProgramCase>& cases() {
          Step{"Pozdrav", "Tvoje jmeno?", "Eva",
               join(greeterForm(kHidden),
                    std::vector<Expected>{{"push button", "Konec"},
-                                         {"label", ".*Eva.*", Place::Inside, true}})}},
+                                         {"label", ".*Eva.*", Place::Inside, true}}),
+              ".*Eva.*"}},
         {"Tabulka", "Tabulka",
          {{"text", "Jméno:"},
           {"text", "Počet bodů:"},
@@ -426,7 +466,7 @@ const std::vector<ProgramCase>& cases() {
           {"label", "nikdo"},
           {"label", "Jméno:"},
           {"label", "Počet bodů:"},
-          {"separator", "Line1"}},
+          {"separator", "oddělovač"}},
          std::nullopt},
     };
     // clang-format on
@@ -484,6 +524,7 @@ TEST_P(ThroughAtSpi, EveryControlHasARoleANameAndAPlace) {
     auto screen = XvfbSession::start(why);
     if (!screen)
         GTEST_SKIP() << why;
+    ASSERT_TRUE(atspi.listenForNames());
     ASSERT_TRUE(
         screen->launch(std::string(kBinaryDir) + "/" + c.program, atspi.programEnvironment()));
     const std::optional<QRect> window = screen->waitForWindow(30s);
@@ -531,6 +572,19 @@ TEST_P(ThroughAtSpi, EveryControlHasARoleANameAndAPlace) {
         return faults.empty();
     });
     EXPECT_EQ(faults, "") << "after pressing " << step.press;
+
+    if (!step.announced)
+        return;
+    const QRegularExpression announced(QStringLiteral("\\A(?:%1)\\z").arg(step.announced));
+    std::size_t read = 0;
+    const auto heard = [&] {
+        for (; read < atspi.names.heard.size(); ++read)
+            if (announced.match(atspi.name(atspi.names.heard[read])).hasMatch())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(waitFor(30s, heard)) << "no control announced renamed to " << step.announced << " ("
+                                     << atspi.names.heard.size() << " renamed)";
 }
 
 // A new program brings what a screen reader should read in it.
@@ -550,3 +604,5 @@ INSTANTIATE_TEST_SUITE_P(Programs, ThroughAtSpi, ::testing::ValuesIn(cases()),
 
 } // namespace
 } // namespace desktop_tests
+
+#include "atspi_test.moc"

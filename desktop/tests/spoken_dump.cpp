@@ -14,6 +14,7 @@
 #include <QJsonObject>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace desktop_tests {
 namespace {
@@ -45,8 +46,11 @@ QJsonArray spoken(rt::qt::FormWindow& window, const rt::Form& form) {
         QAccessibleInterface* i = c->isNative()
                                       ? QAccessible::queryAccessibleInterface(window.widgetFor(*c))
                                       : rt::qt::accessibleFor(window, *c);
-        if (!i)
-            continue;
+        if (!i) { // every control is read, or the comparison would miss it
+            std::fprintf(stderr, "%s: no accessible interface for %s\n", form.Caption.get().c_str(),
+                         c->name().c_str());
+            std::exit(1);
+        }
         all.append(QJsonObject{{"control", QString::fromStdString(c->name())},
                                {"index", int(c->Index())},
                                {"shown", !i->state().invisible},

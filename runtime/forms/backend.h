@@ -31,6 +31,7 @@
 #include <cmath>
 #include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rt {
@@ -49,6 +50,27 @@ inline int clampPixel(double pixels) {
     if (std::isnan(pixels))
         return 0;
     return int(std::lround(std::clamp(pixels, -kPixelLimit, kPixelLimit)));
+}
+
+// Where a backend shows the focus frame of a drawn control that covers the pixels [x, x + w)
+// by [y, y + h) of a client area width by height: about its part inside, or, for one beyond
+// an edge (carcrash's cars before they drive in), a strip along that edge beside it, so that
+// the focus is never unseen.
+struct FocusFrame {
+    int x, y, w, h;
+    bool operator==(const FocusFrame&) const = default;
+};
+inline constexpr int kFocusStrip = 4;
+inline FocusFrame focusFrameFor(int x, int y, int w, int h, int width, int height) {
+    // [from, to) brought into [0, size), at least kFocusStrip long where the client area is.
+    auto within = [](int from, int to, int size) {
+        const int s = std::max(size, kFocusStrip);
+        const int a = std::clamp(from, 0, s - kFocusStrip);
+        return std::pair{a, std::max(std::clamp(to, kFocusStrip, s), a + kFocusStrip)};
+    };
+    const auto [left, right] = within(x, x + w, width);
+    const auto [top, bottom] = within(y, y + h, height);
+    return {left, top, right - left, bottom - top};
 }
 
 // Starts and stops the ticks of timers. A tick is delivered by FormHost::timerTick.

@@ -266,8 +266,9 @@ void Image::raiseClick() {
 constexpr KindTraits kLine{Kind::Line, Layer::Drawn, /*takesFocus=*/false,
                            /*takesPresses=*/false};
 
-Line::Line(Container& parent, std::string name, Ends ends, bool visible)
-    : Control(parent, kLine, std::move(name), Layout{.visible = visible}),
+Line::Line(Container& parent, std::string name, Ends ends, bool visible, std::string accessibleName)
+    : Control(parent, kLine, std::move(name),
+              Layout{.visible = visible, .accessibleName = std::move(accessibleName)}),
       X1(*this, Aspect::Geometry, parent.form().fromTwips(ends.x1)),
       Y1(*this, Aspect::Geometry, parent.form().fromTwips(ends.y1)),
       X2(*this, Aspect::Geometry, parent.form().fromTwips(ends.x2)),

@@ -271,7 +271,8 @@ public:
     struct Ends {
         Single x1 = 0, y1 = 0, x2 = 0, y2 = 0; // twips
     };
-    Line(Container& parent, std::string name, Ends ends, bool visible = true);
+    Line(Container& parent, std::string name, Ends ends, bool visible = true,
+         std::string accessibleName = {});
     Property<Single> X1, Y1, X2, Y2;
     Property<Color> BorderColor;
 

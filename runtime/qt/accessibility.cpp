@@ -55,11 +55,7 @@ public:
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name)
             return {};
-        // The layout's name first; text is named by what it says; else the control's name.
-        if (std::string name = control_.accessibleName(); !name.empty())
-            return QString::fromStdString(name);
-        return QString::fromStdString(control_.role() == Role::StaticText ? control_.text()
-                                                                          : control_.name());
+        return QString::fromStdString(control_.spokenName());
     }
     void setText(QAccessible::Text, const QString&) override {}
 

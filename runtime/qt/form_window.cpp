@@ -589,24 +589,14 @@ void FormWindow::paintEvent(QPaintEvent* event) {
     }
 }
 
-// Where the focus frame of a drawn control stands: about the part of it inside the window,
-// or, for one beyond an edge (carcrash's cars before they drive in), a strip along that edge
-// beside it, so that the focus is never invisible while the window has it.
+// The focus frame of the focused drawn control while the window has the focus.
 QRect FormWindow::focusFrame() const {
     const Control* c = form_.focused();
     if (!c || c->isNative() || !c->shown() || !hasFocus())
         return {};
-    static constexpr int kStrip = 4;
     const QRect r = pixelRect(c->bounds());
-    auto within = [](int from, int to, int size) {
-        // [from, to) brought into [0, size), at least kStrip long where the window is.
-        const int s = std::max(size, kStrip);
-        const int a = std::clamp(from, 0, s - kStrip);
-        return std::pair{a, std::max(std::clamp(to, kStrip, s), a + kStrip)};
-    };
-    const auto [left, right] = within(r.left(), r.left() + r.width(), width());
-    const auto [top, bottom] = within(r.top(), r.top() + r.height(), height());
-    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    const FocusFrame f = focusFrameFor(r.x(), r.y(), r.width(), r.height(), width(), height());
+    return QRect(f.x, f.y, f.w, f.h);
 }
 
 void FormWindow::focusInEvent(QFocusEvent* e) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace rt::web {
 namespace {
@@ -185,9 +186,12 @@ void PageForm::selected(int id) {
     flush();
 }
 
+// The user moved the focus (the program's own moves are not reported back): a drawn
+// control's focus frame follows.
 void PageForm::focused(int id) {
     if (Control* c = control(id))
         host_.setFocus(c);
+    flush();
 }
 
 void PageForm::resized(int width, int height) {
@@ -316,6 +320,21 @@ void PageForm::syncTabOrder() {
     }
 }
 
+// Where a drawn control with the focus shows its frame (the page shows it while its element
+// has the keyboard's focus), sent where it changed.
+void PageForm::syncFocusFrame() {
+    const Control* c = form_.focused();
+    SentFrame now{};
+    if (c && !c->isNative() && c->shown()) {
+        const PixelRect r = pixelRect(c->bounds());
+        now = {idOf(*c), focusFrameFor(r.x, r.y, r.w, r.h, client_.w, client_.h)};
+    }
+    if (now != frame_) {
+        frame_ = now;
+        rt_focus_frame(now.id, now.frame.x, now.frame.y, now.frame.w, now.frame.h);
+    }
+}
+
 void PageForm::formChanged(Aspect aspect) {
     if (aspect == Aspect::Content)
         rt_caption(form_.Caption.get().c_str());
@@ -351,6 +370,28 @@ int PageForm::pictureId(const Picture& picture) {
     return it->second.id;
 }
 
+// Overlapping rectangles (a control's old and new place after a short move) painted as
+// their union, once, where that is not much larger than the two: one pass over the controls
+// and no pixel painted twice.
+namespace {
+void mergeOverlapping(std::vector<PixelRect>& rects) {
+    const auto area = [](const PixelRect& r) { return std::int64_t(r.w) * r.h; };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < rects.size() && !merged; ++j) {
+                const PixelRect u = rects[i].united(rects[j]);
+                if (rects[i].intersects(rects[j]) &&
+                    area(u) <= 2 * (area(rects[i]) + area(rects[j]))) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + std::ptrdiff_t(j));
+                    merged = true; // the grown one may now overlap others
+                }
+            }
+    }
+}
+} // namespace
+
 void PageForm::flush() {
     if (tabOrderStale_)
         syncTabOrder();
@@ -365,6 +406,7 @@ void PageForm::flush() {
     }
     changed_.clear();
     rt_commit();
+    syncFocusFrame();
     if (damage_.empty())
         return;
     if (damage_.size() > 64) {
@@ -374,11 +416,17 @@ void PageForm::flush() {
             all = all.united(r);
         damage_.assign(1, all);
     }
+    mergeOverlapping(damage_);
+    // Where each drawn control paints, found once for all the regions.
+    std::vector<std::pair<const Control*, PixelRect>> drawn;
+    for (const Control* c : host_.stacking())
+        if (!c->isNative() && c->shown())
+            drawn.emplace_back(c, drawnRect(*c));
     for (const PixelRect& region : damage_) {
         rt_paint_begin(region.x, region.y, region.w, region.h, form_.BackColor);
         PageCanvas canvas(*this, true);
-        for (const Control* c : host_.stacking())
-            if (!c->isNative() && c->shown() && drawnRect(*c).intersects(region))
+        for (const auto& [c, r] : drawn)
+            if (r.intersects(region))
                 c->paint(canvas);
         rt_paint_end();
     }

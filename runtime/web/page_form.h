@@ -67,6 +67,7 @@ private:
     void sync(const Control& control);
     void syncTabOrder();
     void syncNames();
+    void syncFocusFrame();
     void damage(const PixelRect& rect);
     PixelRect drawnRect(const Control& control);
 
@@ -93,6 +94,12 @@ private:
     };
     std::unordered_map<const Control*, SentName> names_;
     bool namesStale_ = false;
+    struct SentFrame {
+        int id = 0; // the element with the frame, 0 for none
+        FocusFrame frame{};
+        bool operator==(const SentFrame&) const = default;
+    };
+    SentFrame frame_;
 };
 
 } // namespace rt::web

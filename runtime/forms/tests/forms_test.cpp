@@ -397,6 +397,23 @@ TEST_F(FormTest, MessageBoxTitleDefaultsToTheProgramName) {
     EXPECT_EQ(d.messages()[1], (MessageBoxRequest{"Chyba!", MessageStyle::Critical, "Chyba"}));
 }
 
+TEST(FocusFrame, AboutThePartInsideOrAStripAlongTheEdgeItLiesBeyond) {
+    const struct {
+        int x, y, w, h;
+        FocusFrame frame;
+    } cases[] = {
+        {10, 20, 30, 40, {10, 20, 30, 40}},   // inside
+        {-10, 20, 30, 40, {0, 20, 20, 40}},   // partly beyond the left edge
+        {-100, 20, 30, 40, {0, 20, 4, 40}},   // wholly beyond it: a strip along it
+        {190, 90, 30, 40, {190, 90, 10, 10}}, // beyond the lower right corner, partly
+        {500, 500, 30, 40, {196, 96, 4, 4}},  // wholly beyond it
+        {10, 20, 0, 0, {10, 20, 4, 4}},       // nothing to show: still seen
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(focusFrameFor(c.x, c.y, c.w, c.h, 200, 100), c.frame) << c.x << "," << c.y;
+    EXPECT_EQ(focusFrameFor(5, 5, 10, 10, 2, 2), (FocusFrame{0, 0, 4, 4})); // a tiny client area
+}
+
 // Every backend names a control for assistive technology by this one rule.
 class NamedForm final : public Form {
 public:

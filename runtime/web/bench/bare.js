@@ -1,7 +1,8 @@
 // The benchmark's baseline: the bare page of the same face, one canvas and one button, its
 // first frame drawn once the font has loaded, as a program's first frame is. With ?animate a
 // 21-pixel disc crosses the canvas every 25 ms, repainting only its old and new squares: the
-// least a flying ball can cost in this browser.
+// least a flying ball can cost in this browser; with ?animate&desync the canvas is
+// desynchronized, as the runtime's is, and nothing else on the page changes.
 (function () {
     const form = document.getElementById('form');
     form.style.width = '628px';
@@ -18,7 +19,7 @@
     button.style.height = '33px';
     form.appendChild(button);
     document.fonts.load('11px "Liberation Sans"').then(() => {
-        const ctx = canvas.getContext('2d');
+        const ctx = canvas.getContext('2d', {desynchronized: location.search.includes('desync')});
         ctx.fillStyle = '#fff';
         ctx.fillRect(0, 0, canvas.width, canvas.height);
         ctx.fillStyle = '#000';

@@ -3,8 +3,11 @@
 // 1. Transfer size of each program: its wasm and JavaScript, gzip'd (-9), the font aside.
 // 2. Navigation to the first painted frame, median of 10 in headless Chromium, beside a bare
 //    page with one canvas and one button served the same way (each load in a fresh context).
-// 3. CPU of the browser's processes while bounceball's ball flies, as a share of one core.
+// 3. CPU while bounceball's ball flies, as a share of one core, by kind of process and the
+//    page's main thread, beside the bare page moving a disc and the desktop window
+//    (desktop_cpu.sh). With --angle also with a GPU in software (SwiftShader).
 import { readFileSync, readdirSync, copyFileSync, existsSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
 import { gzipSync } from 'node:zlib';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -86,57 +89,128 @@ for (const [n] of pages) {
 }
 
 // ---- 3. CPU while the ball flies
-// Per process of a fresh browser, from /proc/<pid>/stat (user + system time, in USER_HZ
-// ticks of 1/100 s): the processes alive at both readings.
+// Per kind of process of a fresh browser, from /proc/<pid>/stat (user + system time, in
+// USER_HZ ticks of 1/100 s): the renderer (the page), the GPU process (here the compositor
+// that puts the frames together in software) and the browser. Beside it the page's main
+// thread from CDP's Performance metrics: all its tasks, and in them the script (JavaScript
+// and wasm) and the style and layout, the part the page's own code decides. Scenes taken in
+// turn, ROUNDS times each, and the median of each figure.
 await browser.close();
-const cpuBrowser = await h.launch();
-function cpuTimes() {
-    const parent = new Map(), cpu = new Map();
+const ROUNDS = 3, SECONDS = 5;
+function cpuByType() {
+    const info = new Map();
     for (const pid of readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
         try {
             const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
             const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-            parent.set(pid, f[1]);
-            cpu.set(pid, (Number(f[11]) + Number(f[12])) / 100);
+            info.set(pid, { parent: f[1], cpu: (Number(f[11]) + Number(f[12])) / 100,
+                type: (readFileSync(`/proc/${pid}/cmdline`, 'utf8').match(/--type=([a-z-]+)/) || [, 'browser'])[1] });
         } catch { /* gone */ }
     }
     const ours = (pid) => {
-        for (let p = parent.get(pid); p && p !== '0'; p = parent.get(p)) if (p === String(process.pid)) return true;
+        for (let p = info.get(pid)?.parent; p && p !== '0'; p = info.get(p)?.parent) if (p === String(process.pid)) return true;
         return false;
     };
-    return new Map([...cpu].filter(([pid]) => ours(pid)));
+    return new Map([...info].filter(([pid]) => ours(pid)));
 }
-async function cpuFor(page, seconds) {
-    const t0 = cpuTimes(), w0 = performance.now();
+// Balls drawn on the page's canvas (the picture, the bare page's disc): once a tick.
+const countDraws = () => {
+    window.draws = 0;
+    const proto = CanvasRenderingContext2D.prototype;
+    for (const m of ['drawImage', 'arc']) {
+        const original = proto[m];
+        proto[m] = function (...args) { window.draws++; return original.apply(this, args); };
+    }
+};
+const metrics = async (cdp) => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+async function measure(page, seconds) {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Performance.enable');
+    const m0 = await metrics(cdp), d0 = await page.evaluate(() => window.draws);
+    const t0 = cpuByType(), w0 = performance.now();
     await page.waitForTimeout(seconds * 1000);
-    const t1 = cpuTimes(), wall = (performance.now() - w0) / 1000;
-    let used = 0;
-    for (const [pid, t] of t1) if (t0.has(pid)) used += t - t0.get(pid);
-    return used / wall;
+    const t1 = cpuByType(), wall = (performance.now() - w0) / 1000;
+    const m1 = await metrics(cdp), d1 = await page.evaluate(() => window.draws);
+    await cdp.detach();
+    const r = { renderer: 0, 'gpu-process': 0, browser: 0, other: 0 };
+    for (const [pid, v] of t1)
+        if (t0.has(pid)) r[v.type in r ? v.type : 'other'] += (v.cpu - t0.get(pid).cpu) / wall;
+    const per = (k) => (m1[k] - m0[k]) / wall;
+    return { ...r, all: r.renderer + r['gpu-process'] + r.browser + r.other, task: per('TaskDuration'),
+        script: per('ScriptDuration'), styleLayout: per('RecalcStyleDuration') + per('LayoutDuration'),
+        draws: (d1 - d0) / wall };
 }
-const context = await h.newContext(cpuBrowser);
-const page = await h.openProgram(context, server.url, 'bounceball', { testclock: null });
-await page.waitForTimeout(2000);
-const idle = await cpuFor(page, 10);
-// A press away from the ball, a drag and the release: it flies 20, 15 pixels a tick.
-const a = await h.formPoint(page, 100, 300), z = await h.formPoint(page, 458, 250);
-await page.mouse.move(a.x, a.y);
-await page.mouse.down();
-await page.mouse.move(z.x, z.y, { steps: 4 });
-await page.mouse.up();
-await page.waitForTimeout(1000);
-const flying = await cpuFor(page, 10);
-const moved = await page.evaluate(() => document.querySelector('[data-control="Micek"]').style.left);
-await page.close();
-const barePage = await context.newPage();
-await barePage.goto(server.url + 'bench-bare.html?animate');
-await barePage.waitForTimeout(2000);
-const bareFlying = await cpuFor(barePage, 10);
-console.log('\nCPU of all the browser\'s processes, share of one core (headless, software compositing):');
-console.log(`  bounceball, ball flying, 10 s: ${(flying * 100).toFixed(1)} %  (the image at ${moved})`);
-console.log(`  bounceball, ball standing, 10 s: ${(idle * 100).toFixed(1)} %`);
-console.log(`  the bare page, a disc moved every 25 ms, 10 s: ${(bareFlying * 100).toFixed(1)} %  ` +
-    `(bounceball ${(flying / bareFlying).toFixed(2)}x)`);
-console.log('  the desktop window, ball flying: 1.3-1.7 % (ball/bench/cpu.sh)');
-await cpuBrowser.close();
+// Each scene in a browser of its own, so that no other page's process is counted.
+async function scenes(args, rounds, seconds) {
+    let gpu = null;
+    async function inBrowser(open) {
+        const b = await h.launch(args);
+        gpu = gpu || (await (await b.newBrowserCDPSession()).send('SystemInfo.getInfo')).gpu.featureStatus;
+        const context = await h.newContext(b);
+        await context.addInitScript(countDraws);
+        try {
+            return await open(context);
+        } finally {
+            await b.close();
+        }
+    }
+    const got = { flying: [], standing: [], bare: [], desync: [] };
+    for (let i = 0; i < rounds; i++) {
+        await inBrowser(async (context) => {
+            const page = await h.openProgram(context, server.url, 'bounceball', { testclock: null });
+            await page.waitForTimeout(1000);
+            got.standing.push(await measure(page, seconds));
+        });
+        await inBrowser(async (context) => {
+            const page = await h.openProgram(context, server.url, 'bounceball', { testclock: null });
+            // A press away from the ball, a drag and the release: it flies 20, 15 pixels a tick.
+            const a = await h.formPoint(page, 100, 300), z = await h.formPoint(page, 458, 250);
+            await page.mouse.move(a.x, a.y);
+            await page.mouse.down();
+            await page.mouse.move(z.x, z.y, { steps: 4 });
+            await page.mouse.up();
+            await page.waitForTimeout(1000);
+            got.flying.push(await measure(page, seconds));
+        });
+        for (const [list, query] of [[got.bare, 'animate'], [got.desync, 'animate&desync']])
+            await inBrowser(async (context) => {
+                const bare = await context.newPage();
+                await bare.goto(server.url + 'bench-bare.html?' + query);
+                await bare.waitForTimeout(1000);
+                list.push(await measure(bare, seconds));
+            });
+    }
+    const med = (list) => Object.fromEntries(Object.keys(list[0]).map((k) => {
+        const s = list.map((x) => x[k]).sort((p, q) => p - q);
+        return [k, s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2];
+    }));
+    return { gpu, flying: med(got.flying), standing: med(got.standing), bare: med(got.bare),
+        desync: med(got.desync) };
+}
+const pc = (v) => `${(100 * v).toFixed(1)} %`.padStart(7);
+function table(title, r) {
+    console.log(`\n${title}`);
+    console.log(`  (GPU features: 2D canvas ${r.gpu['2d_canvas']}, compositing ${r.gpu.gpu_compositing})`);
+    console.log('                                  renderer    GPU  browser  together |  page\'s main thread: tasks  script  style+layout  balls/s');
+    const less = Object.fromEntries(Object.keys(r.flying).map((k) => [k, r.flying[k] - r.bare[k]]));
+    for (const [label, v] of [['bounceball, ball flying', r.flying], ['bounceball, ball standing', r.standing],
+        ['bare page, a disc every 25 ms', r.bare], ['flying less the bare page', less],
+        ['bare page, desynchronized', r.desync]])
+        console.log(`  ${label.padEnd(30)} ${pc(v.renderer)} ${pc(v['gpu-process'])} ${pc(v.browser)}  ${pc(v.all)}  | ` +
+            `${' '.repeat(20)}${pc(v.task)} ${pc(v.script)}   ${pc(v.styleLayout)}   ${v.draws.toFixed(0).padStart(6)}`);
+}
+table(`CPU, share of one core, median of ${ROUNDS} runs of ${SECONDS} s each (headless Chromium, no GPU: software compositing):`,
+    await scenes([], ROUNDS, SECONDS));
+if (process.argv.includes('--angle'))
+    table('The same with a GPU in software (--use-gl=angle --use-angle=swiftshader), one run:',
+        await scenes(['--enable-gpu', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'], 1, SECONDS));
+// The desktop window beside it, in the same run: the program and the X server that draws
+// what it sends.
+const desktop = spawnSync(path.join(here, 'desktop_cpu.sh'), [String(2 * SECONDS)], { encoding: 'utf8' });
+const [prog, xserver, ticks] = desktop.stdout.trim().split(/\s+/).map(Number);
+if (desktop.status === 0 && Number.isFinite(prog))
+    console.log(`  desktop window under Xvfb, ball flying, ${2 * SECONDS} s: the program ${pc(prog).trim()}, ` +
+        `the X server ${pc(xserver).trim()}, together ${pc(prog + xserver).trim()} (${ticks} ticks)`);
+else
+    console.log(`  desktop window: not measured (${(desktop.stderr || '').trim().split('\n').pop()})`);
 server.close();

@@ -32,6 +32,10 @@ var RtBridge = {
     rt_commit: function() {
         rtPage().commit();
     },
+    rt_focus_frame__deps: ['$rtPage'],
+    rt_focus_frame: function(id, x, y, w, h) {
+        rtPage().focusFrame(id, x, y, w, h);
+    },
     rt_font__deps: ['$rtPage'],
     rt_font: function(id, name, px, bold, italic, underline) {
         rtPage().font(id, UTF8ToString(name), px, bold, italic, underline);

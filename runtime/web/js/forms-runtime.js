@@ -10,9 +10,12 @@
 
     const DOM_KINDS = new Set(['commandbutton', 'textbox', 'optionbutton', 'frame']);
     const PLACED = 'position:absolute;box-sizing:border-box;margin:0;';
-    // Over the canvas for assistive technology only: unseen, and the pointer passes through.
-    // Placed by a transform from the corner, so that a moving picture costs no layout.
-    const DRAWN = 'pointer-events:none;opacity:0;overflow:hidden;left:0;top:0;';
+    // A drawn control's element, empty, in the layer over the canvas that is there for
+    // assistive technology only (unseen, the pointer passes through it): placed by a
+    // transform from the corner, so that a moving picture costs no layout, and with no more
+    // style than that, so that thousands of them cost little.
+    const DRAWN = 'position:absolute;left:0;top:0;';
+    const LAYER = 'position:absolute;left:0;top:0;opacity:0;pointer-events:none;';
     const query = new URLSearchParams(location.search);
     const testClock = query.has('testclock') ? Number(query.get('testclock')) : NaN;
     const manual = Number.isFinite(testClock);
@@ -25,8 +28,13 @@
     // moves show its ring, as the desktop draws focus frames only after Tab.
     let byKeyboard = false;
     const elements = new Map();    // element id -> {el, input, kind, font, text}
-    // Elements made since the last commit, joined to #form in one insertion.
-    let pending = null;
+    // Elements made since the last commit, joined to the page in one insertion each: the DOM
+    // controls to #form, the drawn controls' to the layer after them (as the desktop tells
+    // assistive technology of its widgets, then of what it draws).
+    let pending = null, pendingDrawn = null, layer = null;
+    // The focus frame of a drawn control (a picture box): the element, and whose it is.
+    let frameEl = null, frameOf = 0;
+    let focusing = false; // the program moves the focus: the form knows already
     const pictures = new Map();    // picture id -> canvas with its pixels
     const held = [];               // timers that fell due while a message box was open
     const intervals = new Map();   // timer id -> setInterval handle, or a manual entry
@@ -72,7 +80,10 @@
         canvas.style.height = height + 'px';
         formEl.style.width = width + 'px';
         formEl.style.height = height + 'px';
-        ctx = canvas.getContext('2d');
+        // Desynchronized: a frame that changes only the canvas goes to the screen without a
+        // main frame of the page (style, layout, paint, commit), which costs more than the
+        // drawing itself.
+        ctx = canvas.getContext('2d', {desynchronized: true});
         ctx.imageSmoothingEnabled = false;
     }
 
@@ -94,21 +105,73 @@
         ctx.fillRect(dev(x0), dev(y0), dev(x1) - dev(x0), dev(y1) - dev(y0));
     }
 
-    function fontString(f) {
+    function fontString(f, px = f.px * ratio) {
         // The faces the layouts name are drawn as Liberation Sans, as on the desktop.
         const face = /^(MS Sans Serif|Arial)$/i.test(f.name) ? 'Liberation Sans' : f.name;
-        return (f.italic ? 'italic ' : '') + (f.bold ? 'bold ' : '') + f.px * ratio + 'px "' +
-            face + '", "Liberation Sans", sans-serif';
+        return (f.italic ? 'italic ' : '') + (f.bold ? 'bold ' : '') + px + 'px "' + face +
+            '", "Liberation Sans", sans-serif';
+    }
+
+    // The font's ascent and descent in whole pixels at its size, as the page lays text out,
+    // and exact, from a size where rounding does not matter.
+    let measure = null;
+    function vertical(f) {
+        measure = measure || document.createElement('canvas').getContext('2d');
+        const at = (px) => {
+            measure.font = fontString(f, px);
+            const m = measure.measureText('Ág');
+            return [m.fontBoundingBoxAscent, m.fontBoundingBoxDescent];
+        };
+        const [a, d] = at(f.px), [a1, d1] = at(1000);
+        return {a, d, exact: (a1 - d1) / 1000 * f.px};
+    }
+
+    // A button's caption on the baseline where the desktop puts it: its middle plus half of
+    // ascent less descent, rounded. The line box holds ascent and descent only, and the
+    // padding moves its centre there.
+    const BUTTON_BORDER = 1;
+    function centreCaption(rec) {
+        if (!rec.font || rec.h < 0)
+            return;
+        const v = rec.vertical || (rec.vertical = vertical(rec.font));
+        const h = rec.h, line = v.a + v.d;
+        const baseline = Math.round(h / 2 + v.exact / 2);
+        const shift = 2 * (baseline - v.a - BUTTON_BORDER) - (h - 2 * BUTTON_BORDER - line);
+        const s = rec.el.style;
+        s.lineHeight = line + 'px';
+        s.paddingTop = Math.max(0, shift) + 'px';
+        s.paddingBottom = Math.max(0, -shift) + 'px';
+    }
+
+    // Wrapped lines step by the font's line spacing, ascent, descent and line gap, as the
+    // desktop's do; canvas metrics have no line gap, a line box of normal height has it.
+    // Measured once per face, at a size where rounding does not matter.
+    const spacings = new Map();
+    function lineSpacing(f) {
+        const key = fontString(f, 1000);
+        let perPx = spacings.get(key);
+        if (perPx === undefined) {
+            const probe = document.createElement('div');
+            probe.style.cssText = 'position:absolute;visibility:hidden;line-height:normal;' +
+                'white-space:pre;left:0;top:0';
+            probe.style.font = key;
+            probe.textContent = 'Ág';
+            document.body.appendChild(probe);
+            perPx = probe.getBoundingClientRect().height / 1000;
+            probe.remove();
+            spacings.set(key, perPx);
+        }
+        return perPx * f.px * ratio;
     }
 
     // Words wrapped into the width, as a label's caption wraps on the desktop.
-    function wrap(text, maxWidth) {
+    function wrap(text, maxWidth, c = ctx) {
         const lines = [];
         for (const para of text.split(/\r\n|\r|\n/)) {
             let line = '';
             for (const word of para.split(' ')) {
                 const next = line === '' ? word : line + ' ' + word;
-                if (line !== '' && ctx.measureText(next).width > maxWidth) {
+                if (line !== '' && c.measureText(next).width > maxWidth) {
                     lines.push(line);
                     line = word;
                 } else {
@@ -118,6 +181,53 @@
             lines.push(line);
         }
         return lines;
+    }
+
+    // The size in CSS pixels a caption is drawn at in a box of w by h: its font's, or where
+    // that would not show it whole (a line wider than the box, the last line's baseline
+    // below it), the largest smaller size that does, as the desktop draws it. A caption is
+    // drawn again and again (a clock every second), so each is measured once.
+    const fittedSizes = new Map();
+    function fittedPx(text, f, w, h) {
+        if (text === '' || w <= 0 || h <= 0 || f.px <= 1)
+            return f.px;
+        const key = `${fontString(f, f.px)}\n${w}x${h}\n${text}`;
+        let px = fittedSizes.get(key);
+        if (px === undefined) {
+            if (fittedSizes.size >= 256)
+                fittedSizes.clear();
+            px = fitPx(text, f, w, h);
+            fittedSizes.set(key, px);
+        }
+        return px;
+    }
+    function fitPx(text, f, w, h) {
+        measure = measure || document.createElement('canvas').getContext('2d');
+        const fits = (px) => {
+            const at = {...f, px};
+            measure.font = fontString(at, px);
+            const lines = wrap(text, w, measure);
+            const ascent = measure.measureText('Ág').fontBoundingBoxAscent;
+            return lines.every((l) => measure.measureText(l).width <= w) &&
+                (lines.length - 1) * lineSpacing(at) / ratio + ascent <= h;
+        };
+        if (fits(f.px))
+            return f.px;
+        // Wrapping makes fitting uneven in the size: the sizes just below are tried in turn,
+        // past those halving bounds the work.
+        let px = f.px - 1;
+        for (const last = Math.max(1, px - 16); px > last; --px)
+            if (fits(px))
+                return px;
+        let low = 1, high = px;
+        while (low < high) {
+            const mid = (low + high + 1) >> 1;
+            if (fits(mid))
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        return low;
     }
 
     // Whole CSS pixels of a Bresenham line, in runs along its major axis, clipped to the
@@ -180,13 +290,15 @@
     }
 
     // A new element of a kind and control name, copied from the first one made: parsing its
-    // styles once, not for each of a control array's thousands of elements.
+    // styles once, not for each of a control array's thousands of elements. It takes the size
+    // the first one is given, which a control array's elements mostly keep.
     const templates = new Map();
     function template(kind, name) {
         const key = kind + ' ' + name;
-        let el = templates.get(key);
-        if (el)
-            return el;
+        let t = templates.get(key);
+        if (t)
+            return t;
+        let el;
         if (kind === 'commandbutton') {
             el = document.createElement('button');
             el.type = 'button';
@@ -207,9 +319,10 @@
             el.setAttribute('role', kind);
         }
         el.setAttribute('data-control', name);
-        el.style.cssText = DOM_KINDS.has(kind) ? PLACED : PLACED + DRAWN;
-        templates.set(key, el);
-        return el;
+        el.style.cssText = DOM_KINDS.has(kind) ? PLACED : DRAWN;
+        t = {el, w: -1, h: -1};
+        templates.set(key, t);
+        return t;
     }
 
     // ---- Input ----------------------------------------------------------------------------
@@ -340,9 +453,11 @@
         });
         formEl.addEventListener('focusin', (e) => {
             const [id] = recordOf(e.target);
-            if (id)
+            if (id && !focusing)
                 call('web_focus', id);
+            showFocusFrame();
         });
+        formEl.addEventListener('focusout', () => queueMicrotask(showFocusFrame));
         // Tab, or the arrows among options: from now on the focus shows where it goes.
         document.addEventListener('keydown', (e) => {
             if (e.key === 'Tab' || e.key.startsWith('Arrow'))
@@ -351,6 +466,13 @@
         document.addEventListener('pointerdown', () => {
             byKeyboard = false;
         }, true);
+    }
+
+    // A drawn control's focus frame shows while its element has the keyboard's focus.
+    function showFocusFrame() {
+        const rec = elements.get(frameOf);
+        const shown = !!rec && document.activeElement === rec.el && rec.el.matches(':focus-visible');
+        frameEl.style.display = shown ? '' : 'none';
     }
 
     // ---- Timers ---------------------------------------------------------------------------
@@ -463,6 +585,14 @@
             canvas.style.touchAction = 'none';
             canvas.setAttribute('aria-hidden', 'true');
             formEl.appendChild(canvas);
+            frameEl = document.createElement('div');
+            frameEl.className = 'focus-frame';
+            frameEl.setAttribute('aria-hidden', 'true');
+            frameEl.style.cssText = 'position:absolute;left:0;top:0;display:none;';
+            formEl.appendChild(frameEl);
+            layer = document.createElement('div');
+            layer.style.cssText = LAYER;
+            formEl.appendChild(layer);
             width = w;
             height = h;
             sizeCanvas();
@@ -487,7 +617,8 @@
         },
 
         element(id, kind, name, index, group) {
-            const el = template(kind, name).cloneNode(true);
+            const t = template(kind, name);
+            const el = t.el.cloneNode(true);
             const input = kind === 'textbox' ? el : kind === 'optionbutton' ? el.firstChild : null;
             if (kind === 'optionbutton')
                 input.name = 'group' + group;
@@ -495,18 +626,24 @@
             if (index >= 0)
                 el.setAttribute('data-index', String(index));
             const rec = {el, input, kind, name, drawn: !DOM_KINDS.has(kind), font: null, text: null,
-                         value: false, x: 0, y: 0, w: -1, h: -1, visible: true, enabled: true};
+                         value: false, x: 0, y: 0, w: t.w, h: t.h, placed: false, visible: true,
+                         enabled: true, template: t};
             elements.set(id, rec);
-            if (!pending)
-                pending = document.createDocumentFragment();
-            pending.appendChild(el);
+            if (rec.drawn)
+                (pendingDrawn ??= document.createDocumentFragment()).appendChild(el);
+            else
+                (pending ??= document.createDocumentFragment()).appendChild(el);
         },
 
         // The elements made meanwhile join the page, in the order they were made.
         commit() {
             if (pending) {
-                formEl.appendChild(pending);
+                formEl.insertBefore(pending, layer);
                 pending = null;
+            }
+            if (pendingDrawn) {
+                layer.appendChild(pendingDrawn);
+                pendingDrawn = null;
             }
         },
 
@@ -517,20 +654,35 @@
             const el = rec.el, s = el.style;
             // Only what changed: the element of a moving picture gets its new place alone.
             if (rec.drawn) {
-                if (x !== rec.x || y !== rec.y || rec.w < 0)
+                if (x !== rec.x || y !== rec.y || !rec.placed)
                     s.transform = 'translate(' + x + 'px,' + y + 'px)';
-            } else if (x !== rec.x || y !== rec.y) {
+            } else if (x !== rec.x || y !== rec.y || !rec.placed) {
                 s.left = x + 'px';
                 s.top = y + 'px';
             }
-            if (w !== rec.w)
+            rec.placed = true;
+            const t = rec.template;
+            if (w !== rec.w) {
                 s.width = Math.max(0, w) + 'px';
-            if (h !== rec.h)
+                if (t.w < 0) {
+                    t.w = w;
+                    t.el.style.width = s.width;
+                }
+            }
+            const resized = h !== rec.h;
+            if (resized) {
                 s.height = Math.max(0, h) + 'px';
+                if (t.h < 0) {
+                    t.h = h;
+                    t.el.style.height = s.height;
+                }
+            }
             rec.x = x;
             rec.y = y;
             rec.w = w;
             rec.h = h;
+            if (resized && rec.kind === 'commandbutton')
+                centreCaption(rec);
             if (visible !== rec.visible) {
                 rec.visible = visible;
                 s.display = visible ? '' : 'none';
@@ -563,6 +715,15 @@
             }
         },
 
+        focusFrame(id, x, y, w, h) {
+            frameOf = id;
+            const s = frameEl.style;
+            s.transform = 'translate(' + x + 'px,' + y + 'px)';
+            s.width = w + 'px';
+            s.height = h + 'px';
+            showFocusFrame();
+        },
+
         // A DOM control named by the layout (aria-label), or by another control's element.
         name(id, label, labelledBy) {
             const rec = elements.get(id);
@@ -587,12 +748,15 @@
             if (!rec)
                 return;
             rec.font = {name, px, bold, italic, underline};
+            rec.vertical = null;
             const s = rec.el.style;
             s.fontFamily = '"' + name + '", "Liberation Sans", sans-serif';
             s.fontSize = px + 'px';
             s.fontWeight = bold ? 'bold' : 'normal';
             s.fontStyle = italic ? 'italic' : 'normal';
             s.textDecoration = underline ? 'underline' : 'none';
+            if (rec.kind === 'commandbutton')
+                centreCaption(rec);
             if (rec.input && rec.input !== rec.el) {
                 rec.input.style.font = 'inherit';
                 rec.input.style.textDecoration = 'inherit';
@@ -613,8 +777,14 @@
             if (rec) {
                 page.commit();
                 const el = rec.input || rec.el;
-                if (document.activeElement !== el)
-                    el.focus({preventScroll: true, focusVisible: byKeyboard});
+                if (document.activeElement !== el) {
+                    focusing = true;
+                    try {
+                        el.focus({preventScroll: true, focusVisible: byKeyboard});
+                    } finally {
+                        focusing = false;
+                    }
+                }
             }
         },
 
@@ -656,6 +826,9 @@
         },
 
         paintText(x, y, w, h, text, f, align) {
+            const px = fittedPx(text, f, w, h);
+            if (px !== f.px)
+                f = {...f, px};
             ctx.save();
             ctx.beginPath();
             ctx.rect(dev(x), dev(y), dev(x + w) - dev(x), dev(y + h) - dev(y));
@@ -667,7 +840,8 @@
             ctx.textBaseline = 'alphabetic';
             const m = ctx.measureText('Ág');
             const ascent = m.fontBoundingBoxAscent || m.actualBoundingBoxAscent;
-            const lineHeight = ascent + (m.fontBoundingBoxDescent || m.actualBoundingBoxDescent);
+            const lineHeight = lineSpacing(f) ||
+                ascent + (m.fontBoundingBoxDescent || m.actualBoundingBoxDescent);
             const left = dev(x), right = dev(x + w);
             let top = dev(y);
             for (const line of wrap(text, right - left)) {
@@ -779,8 +953,15 @@
             dialogOpen = true;
             box.addEventListener('close', () => {
                 dialogOpen = false;
-                if (before && before.isConnected && before.focus)
-                    before.focus({preventScroll: true, focusVisible: byKeyboard});
+                // Back where the form's focus still is; the suspended handler is not called.
+                if (before && before.isConnected && before.focus) {
+                    focusing = true;
+                    try {
+                        before.focus({preventScroll: true, focusVisible: byKeyboard});
+                    } finally {
+                        focusing = false;
+                    }
+                }
                 done();
                 // The handler has run on to its end, or waits on another box.
                 releaseHeld();

@@ -45,8 +45,10 @@ export async function startServer(dir = siteDir) {
 const quietFlags = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--disable-default-apps', '--disable-extensions'];
 
-export async function launch() {
-    return chromium.launch({ executablePath: findChromium(), headless: true, args: quietFlags });
+// With args that choose a GPU path (the benchmark's), --disable-gpu is left out.
+export async function launch(args = []) {
+    const flags = args.length ? [...quietFlags.filter((f) => f !== '--disable-gpu'), ...args] : quietFlags;
+    return chromium.launch({ executablePath: findChromium(), headless: true, args: flags });
 }
 
 // A context fixed in locale and time zone; the test clock gives wall time in it.

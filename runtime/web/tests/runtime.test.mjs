@@ -214,3 +214,37 @@ test('the focus shows no ring at load, and a ring once Tab is used', async () =>
         await page.close();
     }
 });
+
+// carcrash's cars take the focus by Tab while they stand beyond the form's edges: as on the
+// desktop, a focus frame shows along the edge beside each, and the client area never scrolls.
+test('a drawn control reached by Tab shows its focus frame, along the edge it lies beyond', async () => {
+    const page = await h.openProgram(site.context, site.server.url, 'carcrash');
+    const state = () => page.evaluate(() => {
+        const form = document.querySelector('#form'), f = form.querySelector('.focus-frame');
+        const o = form.getBoundingClientRect(), box = (e) => {
+            const r = e.getBoundingClientRect();
+            return [r.x - o.x, r.y - o.y, r.width, r.height];
+        };
+        return { control: document.activeElement.dataset.control, car: box(document.activeElement),
+            frame: getComputedStyle(f).display === 'none' ? null : box(f), scrolled: [form.scrollLeft, form.scrollTop],
+            width: o.width };
+    });
+    assert.equal((await state()).frame, null, 'no frame at load');
+    await page.keyboard.press('Tab');
+    const right = await state();
+    assert.equal(right.control, 'pbAuto1');
+    assert.ok(right.car[0] >= right.width, `the red car waits beyond the right edge: ${right.car}`);
+    assert.deepEqual(right.frame, [right.width - 4, right.car[1], 4, right.car[3]]);
+    assert.deepEqual(right.scrolled, [0, 0]);
+    await page.keyboard.press('Tab');
+    const left = await state();
+    assert.equal(left.control, 'pbAuto0');
+    assert.ok(left.car[0] + left.car[2] <= 0, `the blue car beyond the left edge: ${left.car}`);
+    assert.deepEqual(left.frame, [0, left.car[1], 4, left.car[3]]);
+    assert.deepEqual(left.scrolled, [0, 0]);
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal((await state()).frame, null, 'a button has its own ring, not the frame');
+    await h.assertClean(page, site.server.url);
+    await page.close();
+});

@@ -117,6 +117,21 @@ TEST_F(PageFormTest, AMovedPictureRepaintsItsOldAndNewPlaceOnly) {
     EXPECT_EQ(take({"paint"}), std::vector<std::string>{}); // nothing changed since
 }
 
+TEST_F(PageFormTest, AShortMoveRepaintsTheUnionOfItsPlacesOnce) {
+    PageForm page(f);
+    d.start(f);
+    page.flush();
+    take({});
+    f.imDot.Left = 1515; // one pixel right and down: the places overlap
+    f.imDot.Top = 765;
+    page.flush();
+    EXPECT_EQ(take({"paint"}), (std::vector<std::string>{
+                                   "paint_begin 100 50 3 3 15790320",
+                                   "paint_picture 1 101 51 2 2",
+                                   "paint_end",
+                               }));
+}
+
 TEST(PageForm, APictureBoxShowsNoMoreOfItsPictureThanItsArea) {
     Driver d{"vzor"};
     Form f(d.env(), {.clientWidth = 600, .clientHeight = 600});
