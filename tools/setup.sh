@@ -5,7 +5,7 @@ set -euo pipefail
 # What building and running the programs needs: ./run installs these alone.
 RT_RUN_PACKAGES=(
     cmake ninja-build g++
-    qt6-base-dev qt6-qpa-plugins libgl-dev libfontconfig-dev
+    qt6-base-dev qt6-qpa-plugins libgl-dev
     fonts-liberation fonts-dejavu-core
 )
 # What making the Debian package adds (tools/package.sh).

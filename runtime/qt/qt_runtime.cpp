@@ -10,8 +10,6 @@
 #include <QResource>
 #include <QTimer>
 
-#include <fontconfig/fontconfig.h>
-
 #include <cmath>
 
 namespace rt::qt {
@@ -102,10 +100,6 @@ QIcon programIcon(const char* programName) {
         icon.addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
     }
     return icon;
-}
-
-std::jthread loadFontConfiguration() {
-    return std::jthread([] { FcInit(); });
 }
 
 void initialiseApplication(const char* programName) {

@@ -8,7 +8,6 @@
 #include <QLocale>
 
 #include <memory>
-#include <thread>
 #include <unordered_map>
 
 class QMessageBox;
@@ -54,12 +53,6 @@ Locale localeFrom(const QLocale& locale);
 // Format_ARGB32); a null icon when it carries none.
 QIcon programIcon(const char* programName);
 
-// fontconfig reads its configuration and font caches at the first text Qt lays out: some
-// 12 ms, before the first paint. This starts that reading on a thread of its own, while Qt
-// connects to the display; fontconfig takes it from there when it is done, and reads for
-// itself if asked before.
-std::jthread loadFontConfiguration();
-
 // Font substitutes for the faces the layouts name, the program's name, and its icon and
 // desktop entry for the windows it shows.
 void initialiseApplication(const char* programName);
@@ -77,7 +70,6 @@ private:
 };
 
 template <class FormType> int runProgram(int argc, char** argv, const char* programName) {
-    std::jthread fonts = loadFontConfiguration();
     QApplication app(argc, argv);
     initialiseApplication(programName);
     QtRuntime runtime(programName);
