@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-namespace rt::library {
+namespace rt::inline library {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -248,4 +248,4 @@ TEST(IntegerToText, WritesPlainDecimal) {
 }
 
 } // namespace
-} // namespace rt::library
+} // namespace rt::inline library

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-namespace rt::library {
+namespace rt::inline library {
 namespace {
 
 TEST(TimeSerial, IsSecondsOverADay) {
@@ -192,4 +192,4 @@ TEST(CurrentTimeAndDate, TheTimeIsCutToTheWholeSecondAndTheDateIsMidnight) {
     }
 }
 
-} // namespace rt::library
+} // namespace rt::inline library
