@@ -14,4 +14,4 @@ if [ ! -f "$dir/build.ninja" ]; then
 fi
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
-cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
+cmake --build "$dir" -j "${RT_JOBS:-$(nproc)}" "${targets[@]}"
