@@ -18,6 +18,7 @@ TYPES = {
     ".css": "text/css; charset=utf-8",
     ".wasm": "application/wasm",
     ".png": "image/png",
+    ".ico": "image/x-icon",
     ".ttf": "font/ttf",
     ".txt": "text/plain; charset=utf-8",
     ".json": "application/json",

@@ -2,7 +2,9 @@
 // Content-Security-Policy, relative paths, the MIME types a browser needs, the web font.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readFileSync, mkdtempSync, mkdirSync, writeFileSync, copyFileSync, existsSync, rmSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import os from 'node:os';
 import path from 'node:path';
 import * as h from './harness.mjs';
 
@@ -14,7 +16,11 @@ const csp = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; connect-s
 
 const site = h.useSite();
 
-test('the index lists every program of programs.list with its icon, a line and a relative link', async () => {
+// The Czech names the desktop entries give, as the index must show them.
+const czech = { carcrash: 'Srážka aut', brickfall: 'Padající cihly', bounceball: 'Odrážený míček', Micek: 'Míček',
+    lapwatch: 'Stopky', greeter: 'Pozdrav', Tabulka: 'Tabulka' };
+
+test('the index lists every program of programs.list with its icon, its Czech name, a line and a relative link', async () => {
     assert.equal(programs.length, 7);
     const page = await site.context.newPage();
     await page.goto(site.server.url);
@@ -23,8 +29,10 @@ test('the index lists every program of programs.list with its icon, a line and a
         href: li.querySelector('a').getAttribute('href'),
         icon: li.querySelector('img').getAttribute('src'),
         iconSize: [li.querySelector('img').naturalWidth, li.querySelector('img').naturalHeight],
+        name: li.querySelector('.name')?.textContent,
         line: li.querySelector('.line').textContent.trim(),
     })));
+    assert.deepEqual(items.map((i) => i.name), programs.map((p) => `(${czech[p]})`));
     assert.deepEqual(items.map((i) => i.href), programs.map((p) => `${p}.html`));
     for (const [i, item] of items.entries()) {
         assert.equal(item.icon, `icons/${programs[i]}.png`);
@@ -71,6 +79,62 @@ test('every page has the face, the policy and nothing inline; paths are relative
     });
     assert.equal(ran, false);
     await page.close();
+});
+
+test('every page has a heading, a Czech description, typed buttons and an icon the site serves', async () => {
+    for (const name of ['index', ...programs]) {
+        const html = await (await fetch(`${site.server.url}${name}.html`)).text();
+        assert.equal(html.match(/<h1[ >]/g)?.length, 1, `${name}: one <h1>`);
+        const description = html.match(/<meta name="description" content="([^"]*)">/)?.[1];
+        if (name === 'index')
+            assert.ok(Object.values(czech).every((n) => description.includes(n)), `index: ${description}`);
+        else
+            assert.ok(description.startsWith(`${czech[name]}: `) && description.length > 40, `${name}: ${description}`);
+        for (const [button] of html.matchAll(/<button\b[^>]*>/g))
+            assert.match(button, /\btype="button"/, `${name}: ${button}`);
+        const icons = [...html.matchAll(/<link rel="icon" href="([^"]*)">/g)].map((m) => m[1]);
+        assert.equal(icons.length, 1, `${name}: an icon`);
+        const icon = await fetch(site.server.url + icons[0]);
+        assert.equal(icon.status, 200, `${name}: ${icons[0]}`);
+        assert.match(icon.headers.get('content-type'), /^image\//);
+    }
+    // A browser that asks for the icon by itself, and a crawler, find them too.
+    for (const file of ['favicon.ico', 'robots.txt'])
+        assert.equal((await fetch(site.server.url + file)).status, 200, file);
+    assert.match(await (await fetch(`${site.server.url}robots.txt`)).text(), /^User-agent: \*$/m);
+});
+
+test('a program without its Czech name or line in its desktop entry fails the site build', () => {
+    // A copy of the site's sources over a one-program tree, which stops before any file is needed.
+    const tree = mkdtempSync(path.join(os.tmpdir(), 'site-names-'));
+    try {
+        const siteSrc = path.join(tree, 'runtime/web/site');
+        mkdirSync(siteSrc, { recursive: true });
+        for (const f of ['assemble.sh', 'page.html', 'index.html', 'forms.css'])
+            copyFileSync(path.join(h.root, 'runtime/web/site', f), path.join(siteSrc, f));
+        writeFileSync(path.join(tree, 'programs.list'), 'first  one  a line\nsecond  two  another\n');
+        mkdirSync(path.join(tree, 'one'));
+        mkdirSync(path.join(tree, 'two'));
+        writeFileSync(path.join(tree, 'one/first.desktop'), '[Desktop Entry]\nName=First\nName[cs]=První\nComment[cs]=Řádek\n');
+        const cases = [
+            ['no entry in the program\'s directory', null],
+            ['no Czech name', '[Desktop Entry]\nName=Second\nComment[cs]=Řádek\n'],
+            ['an empty Czech line', '[Desktop Entry]\nName[cs]=Druhý\nComment[cs]=\n'],
+        ];
+        for (const [what, entry] of cases) {
+            rmSync(path.join(tree, 'two/second.desktop'), { force: true });
+            if (entry) writeFileSync(path.join(tree, 'two/second.desktop'), entry);
+            const out = path.join(tree, 'out');
+            const run = spawnSync('bash', [path.join(siteSrc, 'assemble.sh'), tree, tree, out],
+                { encoding: 'utf8', env: { ...process.env, RT_WEB_FONT_DIR: tree } });
+            assert.notEqual(run.status, 0, `${what}: the build fails`);
+            assert.match(run.stderr, /two\/second\.desktop/, `${what}: ${run.stderr}`);
+            assert.doesNotMatch(run.stderr, /first\.desktop/, what);
+            assert.equal(existsSync(out), false, `${what}: no site written`);
+        }
+    } finally {
+        rmSync(tree, { recursive: true, force: true });
+    }
 });
 
 test('the files come with the types a browser needs; nothing is listed', async () => {
