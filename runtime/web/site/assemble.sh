@@ -5,7 +5,8 @@
 # One page per program of programs.list, the index with each program's icon and its Czech
 # name and line from its desktop entry (DIR/NAME.desktop beside the program's sources: one
 # without them fails the build), forms.css, Liberation Sans, the site's icon and robots.txt.
-# Relative paths only.
+# JavaScript and CSS minified, each with its source map beside it; every text and wasm file
+# also precompressed (NAME.br, NAME.gz) for a server that sends them. Relative paths only.
 # RT_WEB_EXTRA_PAGES="NAME...": pages for these too, left off the index (the tests' fixture).
 set -euo pipefail
 
@@ -15,6 +16,15 @@ root=$(cd "$here/../../.." && pwd)
 bin=$1 icons=$2 out=$3
 # Liberation Sans 2 (fonts-liberation2's files) and its copyright file.
 fonts=${RT_WEB_FONT_DIR:?set RT_WEB_FONT_DIR to a folder with LiberationSans-*.ttf and copyright}
+for tool in esbuild brotli gzip; do
+    command -v "$tool" >/dev/null || { echo "assemble.sh: $tool is missing (Debian's package $tool)" >&2; exit 1; }
+done
+
+# minify SOURCE OUT: SOURCE's JavaScript or CSS minified into OUT, OUT.map beside it (with the
+# source in it), which a browser's developer tools load and a page never does.
+minify() {
+    esbuild "$1" --minify --charset=utf8 --sourcemap --log-level=warning --outfile="$2"
+}
 
 html_escape() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's/"/\&quot;/g'; }
 
@@ -73,7 +83,7 @@ tmp=$(mktemp -d "$(dirname "$out")/.site.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/fonts" "$tmp/icons"
 
-cp "$here/forms.css" "$tmp/"
+minify "$here/forms.css" "$tmp/forms.css"
 for face in Regular Bold Italic BoldItalic; do
     cp "$fonts/LiberationSans-$face.ttf" "$tmp/fonts/"
 done
@@ -82,7 +92,7 @@ cp "$fonts/copyright" "$tmp/fonts/LICENSE.txt"
 
 runtime_script=""
 if [ -f "$bin/forms-runtime.js" ]; then
-    cp "$bin/forms-runtime.js" "$tmp/"
+    minify "$bin/forms-runtime.js" "$tmp/forms-runtime.js"
     runtime_script='<script defer src="forms-runtime.js"></script>'
 fi
 
@@ -123,7 +133,8 @@ write_page() {
 items=""
 for i in "${!names[@]}"; do
     name=${names[$i]}
-    cp "$bin/$name.js" "$bin/$name.wasm" "$tmp/"
+    minify "$bin/$name.js" "$tmp/$name.js"
+    cp "$bin/$name.wasm" "$tmp/"
     cp "$icons/48x48/apps/$name.png" "$tmp/icons/$name.png"
     # For screens of two or more device pixels to a CSS pixel.
     cp "$icons/256x256/apps/$name.png" "$tmp/icons/$name-256.png"
@@ -140,7 +151,8 @@ for i in "${!names[@]}"; do
     items+="$item"$'\n'
 done
 for name in "${extra[@]}"; do
-    cp "$bin/$name.js" "$bin/$name.wasm" "$tmp/"
+    minify "$bin/$name.js" "$tmp/$name.js"
+    cp "$bin/$name.wasm" "$tmp/"
     write_page "$name" "$name"
 done
 joined=$(printf '%s, ' "${titles[@]}")
@@ -164,6 +176,22 @@ open(sys.argv[1], "wb").write(head + entries + b"".join(pngs))
 EOF
 
 printf 'User-agent: *\nAllow: /\n' >"$tmp/robots.txt"
+
+# Compressed once here at the highest levels, not by the server for every request; a copy is
+# kept only where it is smaller, with its original's time.
+compress() {
+    for f in "$@"; do
+        gzip -9 -n -c "$f" >"$f.gz"
+        brotli -q 11 -c "$f" >"$f.br"
+        for c in "$f.gz" "$f.br"; do
+            if [ "$(stat -c %s "$c")" -lt "$(stat -c %s "$f")" ]; then touch -r "$f" "$c"; else rm "$c"; fi
+        done
+    done
+}
+export -f compress
+find "$tmp" -type f \( -name '*.html' -o -name '*.js' -o -name '*.css' -o -name '*.wasm' -o -name '*.map' \
+    -o -name '*.txt' -o -name '*.ico' -o -name '*.ttf' -o -name '*.json' -o -name '*.svg' \) -print0 |
+    xargs -0 -n 4 -P "${RT_JOBS:-4}" bash -c 'set -e; compress "$@"' _
 
 chmod -R a+rX "$tmp"
 rm -rf "$out.old"

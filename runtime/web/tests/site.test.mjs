@@ -2,9 +2,11 @@
 // Content-Security-Policy, relative paths, the MIME types a browser needs, the web font.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, mkdtempSync, mkdirSync, writeFileSync, copyFileSync, existsSync, rmSync } from 'node:fs';
+import { readFileSync, readdirSync, mkdtempSync, mkdirSync, writeFileSync, copyFileSync, existsSync, rmSync } from 'node:fs';
 import { spawnSync } from 'node:child_process';
 import os from 'node:os';
+import http from 'node:http';
+import zlib from 'node:zlib';
 import path from 'node:path';
 import * as h from './harness.mjs';
 
@@ -168,5 +170,70 @@ test('the layouts\' fonts are Liberation Sans from the site', async () => {
     assert.notEqual(fonts.serif, fonts['Liberation Sans'], 'the probe tells faces apart');
     assert.ok(page.log.requests.some((u) => u.endsWith('/fonts/LiberationSans-Regular.ttf')));
     await h.assertClean(page, site.server.url);
+    await page.close();
+});
+
+// Every file of the site, relative to it.
+function siteFiles(dir = h.siteDir, prefix = '') {
+    return readdirSync(dir, { withFileTypes: true }).flatMap((e) => (e.isDirectory()
+        ? siteFiles(path.join(dir, e.name), `${prefix}${e.name}/`) : [`${prefix}${e.name}`]));
+}
+
+test('JavaScript and CSS are minified, each with a source map that holds the source', () => {
+    const minified = siteFiles().filter((f) => /\.(js|css)$/.test(f));
+    assert.ok(minified.includes('forms-runtime.js') && minified.includes('forms.css') && minified.includes('greeter.js'));
+    for (const file of minified) {
+        const text = readFileSync(path.join(h.siteDir, file), 'utf8');
+        const url = text.match(/[#@] sourceMappingURL=(\S+)\s*(?:\*\/)?\s*$/)?.[1];
+        assert.equal(url, `${path.basename(file)}.map`, `${file}: its map`);
+        const map = JSON.parse(readFileSync(path.join(h.siteDir, path.dirname(file), url), 'utf8'));
+        const source = map.sourcesContent.join('');
+        assert.ok(map.mappings.length > 0 && source.length > 0, `${file}: a map with its source`);
+        assert.ok(text.length < 0.9 * source.length, `${file}: ${text.length} of ${source.length} bytes`);
+    }
+});
+
+test('every text and wasm file has its .br and .gz beside it; the server sends the one the client takes', async () => {
+    const files = new Set(siteFiles());
+    const compressible = [...files].filter((f) => /\.(html|js|css|wasm|map|txt|ico|ttf|json|svg)$/.test(f));
+    assert.ok(compressible.length > 30);
+    for (const file of compressible) {
+        const original = readFileSync(path.join(h.siteDir, file));
+        for (const [ext, decode] of [['.br', zlib.brotliDecompressSync], ['.gz', zlib.gunzipSync]]) {
+            if (!files.has(file + ext)) {
+                // Only where compressing gives nothing.
+                assert.ok(original.length < 200, `${file}${ext} is missing`);
+                continue;
+            }
+            const copy = readFileSync(path.join(h.siteDir, file + ext));
+            assert.ok(copy.length < original.length, `${file}${ext} is smaller`);
+            assert.ok(decode(copy).equals(original), `${file}${ext} holds ${file}`);
+        }
+    }
+    // What a client is sent, read as it comes (fetch() would decode it on the way).
+    const get = (file, accept) => new Promise((resolve, reject) => {
+        http.get(site.server.url + file, { headers: accept ? { 'Accept-Encoding': accept } : {} }, (res) => {
+            const chunks = [];
+            res.on('data', (c) => chunks.push(c));
+            res.on('end', () => resolve({ headers: res.headers, body: Buffer.concat(chunks) }));
+        }).on('error', reject);
+    });
+    for (const file of ['greeter.wasm', 'forms-runtime.js', 'index.html']) {
+        const original = readFileSync(path.join(h.siteDir, file));
+        for (const [accept, coding, decode] of [['gzip, deflate, br', 'br', zlib.brotliDecompressSync],
+            ['gzip, deflate', 'gzip', zlib.gunzipSync], [null, undefined, (b) => b]]) {
+            const { headers, body } = await get(file, accept);
+            assert.equal(headers['content-encoding'], coding, `${file} for ${accept}`);
+            assert.equal(headers.vary, 'Accept-Encoding', file);
+            assert.ok(decode(body).equals(original), `${file} for ${accept}`);
+        }
+    }
+    // The browser takes them too (gzip: Chromium asks for brotli over HTTPS only).
+    const page = await h.openProgram(site.context, site.server.url, 'greeter', { testclock: null });
+    const codings = await page.evaluate(() => performance.getEntriesByType('resource')
+        .filter((r) => /\.(wasm|js|css)$/.test(r.name))
+        .map((r) => [new URL(r.name).pathname, r.encodedBodySize < r.decodedBodySize]));
+    assert.deepEqual(codings.filter(([, smaller]) => !smaller), [], 'sent compressed');
+    assert.ok(codings.length >= 4, JSON.stringify(codings));
     await page.close();
 });
