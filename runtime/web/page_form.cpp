@@ -1,5 +1,6 @@
 #include "page_form.h"
 
+#include "library/fonts.h"
 #include "page_calls.h"
 
 #include <algorithm>
@@ -12,6 +13,21 @@ namespace {
 // Point sizes at 96 dpi, as the desktop takes them.
 double fontPixels(const Font& f) {
     return std::max(1.0, std::round(f.size * 96.0 / 72.0));
+}
+
+// The runtime's faces for the layout's (as the desktop draws them), as a CSS family list.
+std::string cssFamilies(const Font& f) {
+    std::string css;
+    for (const std::string& face : drawnFaces(f.name)) {
+        css += '"';
+        for (char ch : face) {
+            if (ch == '"' || ch == '\\')
+                css += '\\';
+            css += ch;
+        }
+        css += "\", ";
+    }
+    return css + "sans-serif";
 }
 
 // The font of a native kind, which the page's element shows.
@@ -64,7 +80,7 @@ public:
         const PixelRect r = page_.pixelRect(box);
         covered = covered.united(r);
         if (draw_)
-            rt_paint_text(r.x, r.y, r.w, r.h, text.c_str(), font.name.c_str(), fontPixels(font),
+            rt_paint_text(r.x, r.y, r.w, r.h, text.c_str(), cssFamilies(font).c_str(), fontPixels(font),
                           font.bold, font.italic, font.underline, alignment);
     }
     void border(const Rect& box) override {
@@ -219,7 +235,7 @@ void PageForm::controlAdded(Control& control) {
             : 0;
     rt_element(id, realisation(control), control.name().c_str(), control.Index(), group);
     if (const Font* f = fontOf(control))
-        rt_font(id, f->name.c_str(), fontPixels(*f), f->bold, f->italic, f->underline);
+        rt_font(id, cssFamilies(*f).c_str(), fontPixels(*f), f->bold, f->italic, f->underline);
     // A drawn control is placed at the flush, once, whatever its handler changes meanwhile
     // (a control array's new element is moved and shown right after it is loaded).
     if (control.isNative())
@@ -258,7 +274,7 @@ void PageForm::controlChanged(Control& control, Aspect aspect) {
         return; // not announced yet: still being built
     if (aspect == Aspect::Style)
         if (const Font* f = fontOf(control))
-            rt_font(id, f->name.c_str(), fontPixels(*f), f->bold, f->italic, f->underline);
+            rt_font(id, cssFamilies(*f).c_str(), fontPixels(*f), f->bold, f->italic, f->underline);
     if (aspect == Aspect::Visibility || aspect == Aspect::Enabled)
         tabOrderStale_ = true;
     if (control.isNative()) {

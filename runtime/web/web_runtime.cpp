@@ -43,13 +43,19 @@ DateValue PageClock::now() const {
 }
 
 Locale localeFrom(std::string_view conventions) {
+    const auto tab = conventions.find('\t');
+    if (auto known = Locale::forLanguage(conventions.substr(0, tab)))
+        return *known;
     Locale l = Locale::c();
-    const auto tab1 = conventions.find('\t');
-    const auto tab2 = conventions.find('\t', tab1 == conventions.npos ? tab1 : tab1 + 1);
-    if (tab1 == 1 && tab2 != conventions.npos) {
-        l.decimalSeparator = conventions[0];
-        l.timePattern = std::string(conventions.substr(2, tab2 - 2));
-        l.shortDatePattern = std::string(conventions.substr(tab2 + 1));
+    if (tab == conventions.npos)
+        return l;
+    const std::string_view page = conventions.substr(tab + 1);
+    const auto tab1 = page.find('\t');
+    const auto tab2 = page.find('\t', tab1 == page.npos ? tab1 : tab1 + 1);
+    if (tab1 == 1 && tab2 != page.npos) {
+        l.decimalSeparator = page[0];
+        l.timePattern = std::string(page.substr(2, tab2 - 2));
+        l.shortDatePattern = std::string(page.substr(tab2 + 1));
     }
     return l;
 }

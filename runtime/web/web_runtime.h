@@ -34,8 +34,9 @@ public:
     DateValue now() const override;
 };
 
-// "decimal separator, time pattern, short date pattern", tab-separated, as the page gives
-// them for the browser's language.
+// "language tag, decimal separator, time pattern, short date pattern", tab-separated, as the
+// page gives them for the browser's language: the runtime's row for the tag where it has
+// one (as the desktop shows), else the page's conventions, else the C locale.
 Locale localeFrom(std::string_view conventions);
 
 class WebRuntime {

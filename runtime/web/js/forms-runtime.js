@@ -162,11 +162,9 @@
         ctx.fillRect(dev(x0), dev(y0), dev(x1) - dev(x0), dev(y1) - dev(y0));
     }
 
+    // f.families: the faces the wasm gives for the layout's font (the desktop's).
     function fontString(f, px = f.px * ratio) {
-        // The faces the layouts name are drawn as Liberation Sans, as on the desktop.
-        const face = /^(MS Sans Serif|Arial)$/i.test(f.name) ? 'Liberation Sans' : f.name;
-        return (f.italic ? 'italic ' : '') + (f.bold ? 'bold ' : '') + px + 'px "' + face +
-            '", "Liberation Sans", sans-serif';
+        return (f.italic ? 'italic ' : '') + (f.bold ? 'bold ' : '') + px + 'px ' + f.families;
     }
 
     // The font's ascent and descent in whole pixels at its size, as the page lays text out,
@@ -586,15 +584,8 @@
 
     // ---- Locale ---------------------------------------------------------------------------
 
-    // What the desktop shows for these languages; Intl only for others.
-    const LOCALES = {
-        'cs': [',', 'H:mm:ss', 'dd.MM.yyyy'],
-        'sk': [',', 'H:mm:ss', 'd. M. yyyy'],
-        'en': ['.', 'h:mm:ss AP', 'M/d/yyyy'],
-        'en-GB': ['.', 'HH:mm:ss', 'dd/MM/yyyy'],
-        'de': [',', 'HH:mm:ss', 'dd.MM.yyyy'],
-    };
-
+    // The browser's conventions for its language, for the languages the runtime's own table
+    // (read by the wasm, as by the desktop) lacks.
     function intlLocale(lang) {
         const quote = (v) => (/[A-Za-z']/.test(v) ? "'" + v.replace(/'/g, '') + "'" : v);
         const when = new Date(2006, 0, 2, 9, 4, 5);
@@ -621,15 +612,10 @@
     }
 
     function localeOf(lang) {
-        if (LOCALES[lang])
-            return LOCALES[lang];
-        const primary = lang.split('-')[0].toLowerCase();
-        if (LOCALES[primary])
-            return LOCALES[primary];
         try {
-            return intlLocale(lang);
+            return [lang].concat(intlLocale(lang));
         } catch (e) {
-            return ['.', 'HH:mm:ss', 'yyyy-MM-dd'];
+            return [lang];
         }
     }
 
@@ -820,14 +806,14 @@
             }
         },
 
-        font(id, name, px, bold, italic, underline) {
+        font(id, families, px, bold, italic, underline) {
             const rec = elements.get(id);
             if (!rec)
                 return;
-            rec.font = {name, px, bold, italic, underline};
+            rec.font = {families, px, bold, italic, underline};
             rec.vertical = null;
             const s = rec.el.style;
-            s.fontFamily = '"' + name + '", "Liberation Sans", sans-serif';
+            s.fontFamily = families;
             s.fontSize = px + 'px';
             s.fontWeight = bold ? 'bold' : 'normal';
             s.fontStyle = italic ? 'italic' : 'normal';
