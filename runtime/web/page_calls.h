@@ -37,6 +37,9 @@ void rt_paint_line(int x1, int y1, int x2, int y2, std::uint32_t color);
 void rt_timer_start(int id, int interval);
 void rt_timer_stop(int id);
 double rt_now();
+// The test clock's start (NAME.html?testclock=: ms since the epoch, as local time); NaN
+// without one. With it the wasm keeps the time and the timers on the tests' manual clock.
+double rt_test_clock();
 void rt_locale(char* buffer, int size);
 void rt_ended();
 // Returns when the user has closed the box; the wasm is suspended meanwhile (ASYNCIFY).
