@@ -1,6 +1,5 @@
 #include "fonts.h"
 
-#include <array>
 #include <cctype>
 
 namespace rt::inline library {
@@ -25,32 +24,32 @@ bool sameFace(std::string_view a, std::string_view b) {
     return true;
 }
 
-// `first`, then the row's faces that are not in it yet.
-std::vector<std::string> faces(const Substitution& s, std::vector<std::string> first) {
-    for (std::string_view f : s.drawnWith) {
-        bool known = f.empty();
-        for (const std::string& had : first)
-            known = known || sameFace(had, f);
-        if (!known)
-            first.emplace_back(f);
-    }
-    return first;
-}
-
 } // namespace
 
-std::vector<std::string> drawnFaces(std::string_view face) {
-    const Substitution* other = nullptr;
-    for (const Substitution& s : kSubstitutions) {
-        if (s.face == "*")
-            other = &s;
-        else if (sameFace(s.face, face))
-            return faces(s, {});
-    }
-    std::vector<std::string> named;
-    if (!face.empty())
-        named.emplace_back(face);
-    return other ? faces(*other, std::move(named)) : named;
+// A face once, and no more than there is room for.
+void DrawnFaces::add(std::string_view face) {
+    if (face.empty() || count_ == faces_.size())
+        return;
+    for (std::string_view had : *this)
+        if (sameFace(had, face))
+            return;
+    faces_[count_++] = face;
+}
+
+DrawnFaces drawnFaces(std::string_view face) {
+    const Substitution* row = nullptr;
+    for (const Substitution& s : kSubstitutions)
+        if (sameFace(s.face, face) || (!row && s.face == "*"))
+            row = &s;
+    DrawnFaces drawn;
+    if (row && row->face == "*")
+        drawn.add(face);
+    if (row)
+        for (std::string_view f : row->drawnWith)
+            drawn.add(f);
+    else
+        drawn.add(face);
+    return drawn;
 }
 
 } // namespace rt::inline library

@@ -16,20 +16,15 @@ constexpr Conventions kConventions[] = {
 #include "locales.inc"
 };
 
-// "cs_CZ.UTF-8@euro" -> "cs-cz": the tag alone, lower case, with hyphens.
-std::string normalised(std::string_view tag) {
-    std::string out;
-    for (char ch : tag.substr(0, tag.find_first_of(".@")))
-        out += ch == '_' ? '-' : char(std::tolower(static_cast<unsigned char>(ch)));
-    return out;
-}
-
-std::optional<Locale> rowFor(std::string_view tag) {
-    for (const Conventions& c : kConventions)
-        if (normalised(c.tag) == tag)
-            return Locale{c.decimalSeparator, std::string(c.timePattern),
-                          std::string(c.shortDatePattern)};
-    return std::nullopt;
+// Whether `tag` (normalised) names the row: the same letters in any case, '_' for '-'.
+bool names(std::string_view row, std::string_view tag) {
+    if (tag.size() != row.size())
+        return false;
+    for (std::size_t i = 0; i < tag.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(tag[i] == '_' ? '-' : tag[i])) !=
+            std::tolower(static_cast<unsigned char>(row[i])))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -47,12 +42,27 @@ Locale Locale::czech() {
 }
 
 std::optional<Locale> Locale::forLanguage(std::string_view tag) {
-    const std::string t = normalised(tag);
-    if (t.empty())
-        return std::nullopt;
-    if (auto exact = rowFor(t))
-        return exact;
-    return rowFor(t.substr(0, t.find('-')));
+    std::optional<Locale> l{std::in_place};
+    if (!l->setLanguage(tag))
+        l.reset();
+    return l;
+}
+
+bool Locale::setLanguage(std::string_view tag) {
+    // The tag alone ("cs_CZ.UTF-8@euro"), then its language.
+    tag = tag.substr(0, tag.find_first_of(".@"));
+    const std::string_view language = tag.substr(0, tag.find_first_of("-_"));
+    const Conventions* found = nullptr;
+    for (std::string_view t : {tag, language})
+        for (const Conventions& c : kConventions)
+            if (!found && !t.empty() && names(c.tag, t))
+                found = &c;
+    if (!found)
+        return false;
+    decimalSeparator = found->decimalSeparator;
+    timePattern = found->timePattern;
+    shortDatePattern = found->shortDatePattern;
+    return true;
 }
 
 } // namespace rt::inline library

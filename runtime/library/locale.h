@@ -29,6 +29,9 @@ struct Locale {
     // own row, else its language's. None for another language: a backend then asks its
     // platform. The names of months and days are left empty.
     static std::optional<Locale> forLanguage(std::string_view tag);
+    // The same row's conventions set on this locale, its names kept; false, and nothing
+    // changed, where the table has no row for the tag.
+    bool setLanguage(std::string_view tag);
 
     bool operator==(const Locale&) const = default;
 };

@@ -76,8 +76,8 @@ QColor colour(Color c) {
 QFont toQFont(const Font& f) {
     // The runtime's faces for the layout's, as the browser draws them.
     QStringList families;
-    for (const std::string& face : drawnFaces(f.name))
-        families << QString::fromStdString(face);
+    for (std::string_view face : drawnFaces(f.name))
+        families << QString::fromUtf8(face.data(), qsizetype(face.size()));
     QFont font;
     font.setFamilies(families);
     font.setPixelSize(std::max(1, int(std::lround(f.size * 96.0 / 72.0))));

@@ -65,15 +65,9 @@ DateValue SystemClock::now() const {
 
 Locale localeFrom(const QLocale& locale) {
     // The runtime's own row where it has one, so that the browser shows the same; Qt's
-    // conventions for other languages.
-    // (Qt names the C locale "en".)
+    // conventions for other languages (and for the C locale, which Qt names "en").
     Locale l;
-    const std::optional<Locale> known =
-        locale.language() == QLocale::C ? std::nullopt
-                                        : Locale::forLanguage(locale.bcp47Name().toStdString());
-    if (known) {
-        l = *known;
-    } else {
+    if (locale.language() == QLocale::C || !l.setLanguage(locale.bcp47Name().toStdString())) {
         const QString point = locale.decimalPoint();
         l.decimalSeparator = point == "," ? ',' : '.';
         // The long time format has the seconds; drop its time zone.

@@ -58,10 +58,8 @@ DateValue PageClock::now() const {
 
 Locale localeFrom(std::string_view conventions) {
     const auto tab = conventions.find('\t');
-    if (auto known = Locale::forLanguage(conventions.substr(0, tab)))
-        return *known;
     Locale l = Locale::c();
-    if (tab == conventions.npos)
+    if (l.setLanguage(conventions.substr(0, tab)) || tab == conventions.npos)
         return l;
     const std::string_view page = conventions.substr(tab + 1);
     const auto tab1 = page.find('\t');

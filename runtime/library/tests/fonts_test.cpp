@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace rt::inline library {
 namespace {
 
@@ -19,8 +22,10 @@ TEST(DrawnFaces, TheLayoutsFacesAreSubstitutedAndOthersTriedFirst) {
         {"dejavu sans", {"dejavu sans", "Liberation Sans"}},
         {"", {"Liberation Sans", "DejaVu Sans"}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(drawnFaces(c.face), c.drawn) << c.face;
+    for (const Case& c : cases) {
+        const DrawnFaces drawn = drawnFaces(c.face);
+        EXPECT_EQ(Faces(drawn.begin(), drawn.end()), c.drawn) << c.face;
+    }
 }
 
 } // namespace

@@ -234,8 +234,8 @@ TEST(PageFormNames, ATextBoxPointsAtItsLabelAndDrawnControlsCarryTheirSpokenName
 TEST_F(PageFormTest, FontsAreTheRuntimesFacesForTheLayoutsFace) {
     const auto css = [](const char* face) {
         std::string list;
-        for (const std::string& f : drawnFaces(face))
-            list += "\\\"" + f + "\\\", ";
+        for (std::string_view f : drawnFaces(face))
+            list += "\\\"" + std::string(f) + "\\\", ";
         return "\"" + list + "sans-serif\"";
     };
     f.lbText.Font = {.name = "Arial", .size = 12, .bold = true};
