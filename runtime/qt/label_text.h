@@ -1,17 +1,29 @@
 #pragma once
-// How a label's caption is fitted to its box: the layout's font where the text shows whole
-// in it, a smaller one where it would not (a locale's longer time or date, a long name).
+// Text as Qt draws it, measured for the core's layout (forms/text_layout.h), which decides
+// where each line of a caption goes and at what size.
+#include "forms/text_layout.h"
+
 #include <QFont>
-#include <QSize>
-#include <QString>
+#include <QFontMetricsF>
+
+#include <optional>
 
 namespace rt::qt {
 
-// The font `text` is drawn in, word-wrapped in a box of `box` pixels with the QPainter text
-// `flags` given: `font` itself when every line is as narrow as the box and the last line's
-// baseline lies within it (a descender below it may be cut, as the layouts have it), else
-// the largest smaller pixel size at which that holds (searched exactly within 16 pixels of
-// the layout's size, by halving below that), down to 1 pixel.
-QFont fittedFont(const QFont& font, const QSize& box, const QString& text, int flags);
+// A layout's font as Qt draws it at a pixel size.
+QFont qtFont(const Font& font, int pixelSize);
+
+class QtTextMetrics final : public TextMetrics {
+public:
+    double advance(const Font& font, int pixelSize, std::string_view text) const override;
+    FontVertical vertical(const Font& font, int pixelSize) const override;
+
+private:
+    const QFontMetricsF& metricsOf(const Font& font, int pixelSize) const;
+    // A layout measures many lines at one font and size in turn: its metrics are kept.
+    mutable Font font_;
+    mutable int pixelSize_ = 0;
+    mutable std::optional<QFontMetricsF> metrics_;
+};
 
 } // namespace rt::qt
