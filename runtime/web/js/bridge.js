@@ -65,9 +65,20 @@ var RtBridge = {
         rtPage().paintEnd();
     },
     rt_paint_text__deps: ['$rtPage'],
-    rt_paint_text: function(x, y, w, h, text, font, px, bold, italic, underline, align) {
-        rtPage().paintText(x, y, w, h, UTF8ToString(text),
-                           {name: UTF8ToString(font), px, bold, italic, underline}, align);
+    rt_paint_text: function(left, top, w, h, x, y, text, font, px, bold, italic, underline, width) {
+        rtPage().paintText(left, top, w, h, x, y, UTF8ToString(text),
+                           {name: UTF8ToString(font), px, bold, italic, underline}, width);
+    },
+    rt_text_width__deps: ['$rtPage'],
+    rt_text_width: function(text, font, px, bold, italic) {
+        return rtPage().textWidth(UTF8ToString(text), {name: UTF8ToString(font), px, bold, italic});
+    },
+    rt_font_vertical__deps: ['$rtPage'],
+    rt_font_vertical: function(font, px, bold, italic, out) {
+        var v = rtPage().fontVertical({name: UTF8ToString(font), px, bold, italic});
+        HEAPF64[out >> 3] = v.ascent;
+        HEAPF64[(out >> 3) + 1] = v.descent;
+        HEAPF64[(out >> 3) + 2] = v.lineSpacing;
     },
     rt_paint_border__deps: ['$rtPage'],
     rt_paint_border: function(x, y, w, h) {

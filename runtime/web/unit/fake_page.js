@@ -20,7 +20,7 @@ var FAKE_CALLS = {
     rt_open: 'stii', rt_caption: 's', rt_back_color: 'i', rt_element: 'issii',
     rt_update: 'iiiiiiisi', rt_font: 'isiiii', rt_remove: 'i', rt_focus: 'i',
     rt_tab_index: 'ii', rt_picture: 'iii', rt_paint_begin: 'iiiii', rt_paint_end: '',
-    rt_paint_text: 'iiiissiiiii', rt_paint_border: 'iiii', rt_paint_picture: 'iiiii',
+    rt_paint_text: 'iiiiddssiiiid', rt_paint_border: 'iiii', rt_paint_picture: 'iiiii',
     rt_paint_line: 'iiiii', rt_timer_start: 'ii', rt_timer_stop: 'i', rt_ended: '',
     rt_message: 'ssi', rt_name: 'isi', rt_commit: '', rt_focus_frame: 'iiiii',
 };
@@ -34,5 +34,14 @@ Object.keys(FAKE_CALLS).forEach(function(name) {
         ' fakeCall("' + name.slice(3) + '", a); }')();
 });
 FakePage.rt_now = function() { return 46378.5; };
+// Text as wide as half its pixel size a code point, as high as the font's size and a quarter.
+FakePage.rt_text_width = function(text, font, px) {
+    return Array.from(UTF8ToString(text)).length * px / 2;
+};
+FakePage.rt_font_vertical = function(font, px, bold, italic, out) {
+    HEAPF64[out >> 3] = 0.8 * px;
+    HEAPF64[(out >> 3) + 1] = 0.2 * px;
+    HEAPF64[(out >> 3) + 2] = 1.25 * px;
+};
 FakePage.rt_locale = function(buffer, size) { stringToUTF8(',\tH:mm:ss\tdd.MM.yyyy', buffer, size); };
 mergeInto(LibraryManager.library, FakePage);
