@@ -1,7 +1,6 @@
 #include "form_window.h"
 
 #include "accessibility.h"
-#include "label_text.h"
 
 #include <QApplication>
 #include <QBackingStore>

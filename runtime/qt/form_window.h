@@ -3,7 +3,7 @@
 // the drawn controls (labels, images, lines, picture boxes) in z-order and hit-tests them
 // through the form; buttons, text boxes, option buttons and frames are native widgets.
 #include "forms/form.h"
-#include "label_text.h"
+#include "text_metrics.h"
 
 #include <QButtonGroup>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "label_text.h"
+#include "text_metrics.h"
 
 #include <QString>
 
