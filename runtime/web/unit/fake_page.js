@@ -34,13 +34,14 @@ Object.keys(FAKE_CALLS).forEach(function(name) {
         ' fakeCall("' + name.slice(3) + '", a); }')();
 });
 FakePage.rt_now = function() { return 46378.5; };
-// Text as wide as half its pixel size a code point, as high as the font's size and a quarter.
+// Text as wide as half its pixel size a code point; ascent three quarters of it, descent a
+// quarter, lines a quarter apart.
 FakePage.rt_text_width = function(text, font, px) {
     return Array.from(UTF8ToString(text)).length * px / 2;
 };
 FakePage.rt_font_vertical = function(font, px, bold, italic, out) {
-    HEAPF64[out >> 3] = 0.8 * px;
-    HEAPF64[(out >> 3) + 1] = 0.2 * px;
+    HEAPF64[out >> 3] = 0.75 * px;
+    HEAPF64[(out >> 3) + 1] = 0.25 * px;
     HEAPF64[(out >> 3) + 2] = 1.25 * px;
 };
 FakePage.rt_locale = function(buffer, size) { stringToUTF8(',\tH:mm:ss\tdd.MM.yyyy', buffer, size); };
