@@ -40,7 +40,8 @@ public:
             paragraph(text.substr(at, end - at), breakWords, limit, lines);
             if (end >= text.size())
                 break;
-            at = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+            const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+            at = end + (crlf ? 2 : 1);
         }
         if (lines.size() > limit)
             lines.resize(limit);
@@ -117,31 +118,18 @@ private:
     int px_, width_;
 };
 
-// The baselines of the lines from the box's top: the first line's top at the box's, each
-// next one a line spacing lower, on a whole pixel.
-class Baselines {
-public:
-    explicit Baselines(const FontVertical& v)
-        : ascent_(v.ascent), spacing_(std::max(1.0, v.lineSpacing)) {}
-    double operator[](std::size_t i) const {
-        double top = 0;
-        for (std::size_t n = 0; n < i; ++n)
-            top = std::ceil(top + spacing_);
-        return top + ascent_;
-    }
-    // How many lines have their baseline within a box `height` high.
-    std::size_t within(int height) const {
-        std::size_t n = 0;
-        for (double top = 0; top + ascent_ <= height; top = std::ceil(top + spacing_))
-            ++n;
-        return n;
-    }
+// The baselines that lie within a box `height` high, from its top, `most` at most: the first
+// line's top at the box's, each next one a line spacing lower, on a whole pixel.
+std::vector<double> baselinesWithin(const FontVertical& v, int height, std::size_t most) {
+    std::vector<double> baselines;
+    const double spacing = std::max(1.0, v.lineSpacing);
+    for (double top = 0; top + v.ascent <= height && baselines.size() < most;
+         top = std::ceil(top + spacing))
+        baselines.push_back(top + v.ascent);
+    return baselines;
+}
 
-private:
-    double ascent_, spacing_;
-};
-
-TextLayout placed(std::vector<Wrapped> wrapped, const Baselines& baselines, int pixelSize,
+TextLayout placed(std::vector<Wrapped> wrapped, const std::vector<double>& baselines, int pixelSize,
                   int width, int alignment, bool whole) {
     TextLayout layout{pixelSize, {}, whole};
     layout.lines.reserve(wrapped.size());
@@ -171,22 +159,26 @@ TextLayout layOutText(const TextMetrics& metrics, std::string_view text, const F
     if (text.empty() || width <= 0 || height <= 0)
         return {size, {}, true};
     const int floor = legibleFloor(size);
+    // No text has more lines than bytes and one.
+    const std::size_t most = text.size() + 1;
     for (int px = size; px >= floor; --px) {
         Wrapper wrapper(metrics, font, px, width);
-        const Baselines baselines(metrics.vertical(font, px));
-        const std::size_t room = baselines.within(height);
+        const std::vector<double> baselines =
+            baselinesWithin(metrics.vertical(font, px), height, most);
         // One line more than the box holds tells that it does not hold them all.
-        std::vector<Wrapped> lines = wrapper.wrap(text, false, room + 1);
+        std::vector<Wrapped> lines = wrapper.wrap(text, false, baselines.size() + 1);
         const bool narrow = std::all_of(lines.begin(), lines.end(),
                                         [&](const Wrapped& l) { return l.width <= width; });
-        if (narrow && lines.size() <= room)
+        if (narrow && lines.size() <= baselines.size())
             return placed(std::move(lines), baselines, px, width, alignment, true);
     }
     Wrapper wrapper(metrics, font, floor, width);
-    const Baselines baselines(metrics.vertical(font, floor));
-    // A box lower than one line still shows the first, cut.
-    const std::size_t room = std::max<std::size_t>(1, baselines.within(height));
-    return placed(wrapper.wrap(text, true, room), baselines, floor, width, alignment, false);
+    const FontVertical v = metrics.vertical(font, floor);
+    std::vector<double> baselines = baselinesWithin(v, height, most);
+    if (baselines.empty())
+        baselines.push_back(v.ascent); // a box lower than one line still shows the first, cut
+    std::vector<Wrapped> lines = wrapper.wrap(text, true, baselines.size());
+    return placed(std::move(lines), baselines, floor, width, alignment, false);
 }
 
 std::size_t TextLayouts::KeyHash::operator()(const Key& k) const {
@@ -202,8 +194,8 @@ std::size_t TextLayouts::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
-const TextLayout& TextLayouts::get(std::string_view text, const Font& font, int width,
-                                   int height, int alignment) {
+const TextLayout& TextLayouts::get(std::string_view text, const Font& font, int width, int height,
+                                   int alignment) {
     Key key{std::string(text), font, width, height, alignment};
     if (auto it = layouts_.find(key); it != layouts_.end())
         return it->second;

@@ -73,9 +73,9 @@ public:
             return;
         const TextLayout& layout = page_.layouts_.get(text, font, r.w, r.h, alignment);
         for (const TextLine& line : layout.lines)
-            rt_paint_text(r.x, r.y, r.w, r.h, r.x + line.x, r.y + line.baseline,
-                          line.text.c_str(), font.name.c_str(), layout.pixelSize, font.bold,
-                          font.italic, font.underline, line.width);
+            rt_paint_text(r.x, r.y, r.w, r.h, r.x + line.x, r.y + line.baseline, line.text.c_str(),
+                          font.name.c_str(), layout.pixelSize, font.bold, font.italic,
+                          font.underline, line.width);
     }
     void border(const Rect& box) override {
         const PixelRect r = page_.pixelRect(box);

@@ -101,7 +101,7 @@ TEST(TextLayout, NeverBelowTheLegibleFloor) {
     const TableMetrics m;
     const std::string greeting = "Preji dobry den studentu jmenem ";
     for (const std::string& name : {std::string(100, 'x'), std::string(2000, 'y'),
-                                   std::string(40, 'z') + " " + std::string(40, 'z')}) {
+                                    std::string(40, 'z') + " " + std::string(40, 'z')}) {
         const TextLayout l = layOutText(m, greeting + name, atPixels(32), 321, 105, 2);
         EXPECT_EQ(l.pixelSize, 22);
         EXPECT_FALSE(l.whole);
@@ -144,15 +144,15 @@ TEST(TextLayout, BlanksAreDrawnAsTheyAreExceptWhereALineBreaks) {
         int width;
         const char* lines;
     } cases[] = {
-        {" - 5", 100, " - 5|"},             // Tabulka's entry with no name: the blank leads
-        {"  a  b", 100, "  a  b|"},         // between words too
-        {"a   ", 100, "a|"},                // nothing to show after the last word
+        {" - 5", 100, " - 5|"},              // Tabulka's entry with no name: the blank leads
+        {"  a  b", 100, "  a  b|"},          // between words too
+        {"a   ", 100, "a|"},                 // nothing to show after the last word
         {"  aaaa bbbb", 40, "  aaaa|bbbb|"}, // a break takes the blanks it falls on
         {"aaaa    bbbb", 40, "aaaa|bbbb|"},
         {"a\nb", 100, "a|b|"},
         {"a\r\nb", 100, "a|b|"},
         {"a\rb", 100, "a|b|"},
-        {"a\n\n b", 100, "a||" " b|"},
+        {"a\n\n b", 100, "a|| b|"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(joined(layOutText(m, c.text, atPixels(11), c.width, 100, 0)), c.lines)
