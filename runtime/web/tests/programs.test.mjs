@@ -307,6 +307,8 @@ test('Tabulka: an entry with no name is drawn with its leading blank', async () 
         await page.fill('input[data-control="tbBodu"]', '5');
         await page.click('button[data-control="cbVlozit"]');
         await h.settle(page);
+        // Its element carries the caption as it is, too.
+        assert.equal(await h.spoken(page, 'lbMisto1'), `${name} - 5`);
         const line = await firstLine(page, [136, 48, 145, 25]); // lbMisto1
         await page.close();
         return line.left;
