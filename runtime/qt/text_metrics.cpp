@@ -1,11 +1,19 @@
 #include "text_metrics.h"
 
+#include "library/fonts.h"
+
 #include <QString>
+#include <QStringList>
 
 namespace rt::qt {
 
 QFont qtFont(const Font& f, int pixelSize) {
-    QFont font(QString::fromStdString(f.name));
+    // The runtime's faces for the layout's, as the browser draws them.
+    QStringList families;
+    for (std::string_view face : drawnFaces(f.name))
+        families << QString::fromUtf8(face.data(), qsizetype(face.size()));
+    QFont font;
+    font.setFamilies(families);
     font.setPixelSize(std::max(1, pixelSize));
     font.setBold(f.bold);
     font.setItalic(f.italic);
