@@ -156,10 +156,11 @@ TEST_F(PageFormTest, ACaptionReachesThePageAsLaidOutLineByLine) {
     f.lbText.Height = 600;
     f.lbText.Caption = " - 5 a dalsi slovicka";
     page.flush();
+    const std::string faces = R"("\"Liberation Sans\", \"DejaVu Sans\", sans-serif")";
     EXPECT_EQ(take({"paint_text"}),
               (std::vector<std::string>{
-                  R"(paint_text 0 0 100 40 0 8.25 " - 5 a dalsi" "MS Sans Serif" 11 0 0 0 66)",
-                  R"(paint_text 0 0 100 40 0 22.25 "slovicka" "MS Sans Serif" 11 0 0 0 44)"}));
+                  R"(paint_text 0 0 100 40 0 8.25 " - 5 a dalsi" )" + faces + " 11 0 0 0 66",
+                  R"(paint_text 0 0 100 40 0 22.25 "slovicka" )" + faces + " 11 0 0 0 44"}));
 }
 
 TEST_F(PageFormTest, PointerInCssPixelsReachesTheFormInScaleUnits) {
