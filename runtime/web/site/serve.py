@@ -69,7 +69,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
     # A request line too broken to name its version still gets a status line and headers.
     default_request_version = "HTTP/1.0"
     server_version = "serve.py"
-    sys_version = ""
     root = ""  # the site folder, resolved
     timeout = 15  # seconds a connection may stay idle (StreamRequestHandler sets it)
 
@@ -156,6 +155,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if body:
                 self.wfile.flush()
                 self.connection.sendfile(f)
+
+    def version_string(self):
+        return self.server_version
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
