@@ -38,6 +38,8 @@ void rt_timer_stop(int id);
 double rt_now();
 void rt_locale(char* buffer, int size);
 void rt_ended();
+// A result the form announces, into the page's live region (role=status).
+void rt_announce(const char* text);
 // Returns when the user has closed the box; the wasm is suspended meanwhile (ASYNCIFY).
 void rt_message(const char* title, const char* text, int style);
 }

@@ -352,6 +352,10 @@ void PageForm::closeForm() {
     rt_ended();
 }
 
+void PageForm::announce(const std::string& text) {
+    rt_announce(text.c_str());
+}
+
 void PageForm::damage(const PixelRect& rect) {
     if (!rect.intersects(client_) || (damage_.size() == 1 && damage_[0].covers(client_)))
         return;

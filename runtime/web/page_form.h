@@ -60,6 +60,7 @@ public:
     void formChanged(Aspect aspect) override;
     void focusChanged(Control* control) override;
     void closeForm() override;
+    void announce(const std::string& text) override;
 
 private:
     Control* control(int id) const;

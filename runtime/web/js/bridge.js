@@ -97,6 +97,10 @@ var RtBridge = {
     rt_locale: function(buffer, size) {
         stringToUTF8(rtPage().locale(), buffer, size);
     },
+    rt_announce__deps: ['$rtPage'],
+    rt_announce: function(text) {
+        rtPage().announce(UTF8ToString(text));
+    },
     rt_ended__deps: ['$rtPage'],
     rt_ended: function() {
         rtPage().ended();

@@ -34,6 +34,7 @@
     let pending = null, pendingDrawn = null, layer = null;
     // The focus frame of a drawn control (a picture box): the element, and whose it is.
     let frameEl = null, frameOf = 0;
+    let statusEl = null; // the live region of the form's announcements
     let focusing = false; // the program moves the focus: the form knows already
     const pictures = new Map();    // picture id -> canvas with its pixels
     const held = [];               // timers that fell due while a message box was open
@@ -662,6 +663,15 @@
             frameEl.setAttribute('aria-hidden', 'true');
             frameEl.style.cssText = 'position:absolute;left:0;top:0;display:none;';
             formEl.appendChild(frameEl);
+            // The form's announcements: a polite live region, there before its first text
+            // so that a screen reader hears each one; unseen, as it only speaks.
+            statusEl = document.createElement('div');
+            statusEl.className = 'announcement';
+            statusEl.setAttribute('role', 'status');
+            statusEl.setAttribute('aria-live', 'polite');
+            statusEl.style.cssText = 'position:absolute;left:0;top:0;width:1px;height:1px;' +
+                'overflow:hidden;clip-path:inset(50%);white-space:nowrap;';
+            formEl.appendChild(statusEl);
             layer = document.createElement('div');
             layer.style.cssText = LAYER;
             formEl.appendChild(layer);
@@ -686,6 +696,11 @@
 
         backColor(color) {
             formEl.style.backgroundColor = css(color);
+        },
+
+        announce(text) {
+            if (statusEl)
+                statusEl.textContent = text;
         },
 
         element(id, kind, name, index, group) {

@@ -23,6 +23,7 @@ var FAKE_CALLS = {
     rt_paint_text: 'iiiissiiiii', rt_paint_border: 'iiii', rt_paint_picture: 'iiiii',
     rt_paint_line: 'iiiii', rt_timer_start: 'ii', rt_timer_stop: 'i', rt_ended: '',
     rt_message: 'ssi', rt_name: 'isi', rt_commit: '', rt_focus_frame: 'iiiii',
+    rt_announce: 's',
 };
 Object.keys(FAKE_CALLS).forEach(function(name) {
     var kinds = FAKE_CALLS[name];
