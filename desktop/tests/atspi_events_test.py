@@ -331,6 +331,18 @@ def brickfall(p):
     m = heard.mark()
     p.run_action(p.find("push button", "cihla 3"), "Press")
     check(p.announced(m, "Cihla \\d zmizela, .*"), "brickfall: a brick's Press action removes it")
+    # A smaller pyramid in its place: the bricks unloaded are told gone, and the program
+    # goes on.
+    m = heard.mark()
+    box = p.find("text", "Zadej pocet urovni pyramidy:")
+    p.click(box)
+    p.key("ctrl+a", "BackSpace")
+    p.type("2")
+    p.click(p.find("push button", "Zobraz"))
+    check(p.announced(m, "Postaveny 3 cihly\\."), "brickfall: the new pyramid is announced")
+    check(heard.since(m, "object:children-changed:remove"),
+          "brickfall: the bricks unloaded are told removed")
+    check(p.proc.proc.poll() is None, "brickfall: still running after the rebuild")
 
 
 def carcrash(p):

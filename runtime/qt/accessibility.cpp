@@ -68,7 +68,11 @@ class DrawnControlAccessible final : public QAccessibleInterface,
                                      public QAccessibleActionInterface {
 public:
     DrawnControlAccessible(FormWindow& window, const Control& control)
-        : window_(window), control_(control) {}
+        : window_(window), control_(control), role_(qtRole(control.role())) {}
+
+    // The control is going (its own class already gone): the bridge's last event about it
+    // reads only what was kept.
+    void markGone() { gone_ = true; }
 
     bool isValid() const override { return true; }
     QObject* object() const override { return nullptr; }
@@ -82,6 +86,8 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override {
+        if (gone_)
+            return {};
         if (t == QAccessible::Name)
             return QString::fromStdString(control_.spokenName());
         if (t == QAccessible::Description)
@@ -91,15 +97,23 @@ public:
     void setText(QAccessible::Text, const QString&) override {}
 
     QRect rect() const override {
+        if (gone_)
+            return {};
         const QRect r = window_.pixelRect(control_.bounds());
         // A line is drawn a pixel wide: a level one still stands somewhere.
         return QRect(window_.mapToGlobal(r.topLeft()), r.size().expandedTo(QSize(1, 1)));
     }
 
-    QAccessible::Role role() const override { return qtRole(control_.role()); }
+    QAccessible::Role role() const override {
+        return gone_ ? role_ : (role_ = qtRole(control_.role()));
+    }
 
     QAccessible::State state() const override {
         QAccessible::State s;
+        if (gone_) {
+            s.invisible = true;
+            return s;
+        }
         s.invisible = !control_.shown();
         // Shown on the form but wholly beyond the window's edge (a car before it drives in):
         // nothing of it can be seen, so it is not showing.
@@ -112,12 +126,12 @@ public:
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
-        return type == QAccessible::ActionInterface && !actionsOf(control_).isEmpty()
+        return type == QAccessible::ActionInterface && !gone_ && !actionsOf(control_).isEmpty()
                    ? static_cast<QAccessibleActionInterface*>(this)
                    : nullptr;
     }
 
-    QStringList actionNames() const override { return actionsOf(control_); }
+    QStringList actionNames() const override { return gone_ ? QStringList() : actionsOf(control_); }
     QString localizedActionName(const QString& name) const override {
         if (name == kHoldAction)
             return QString::fromStdString(control_.pressAction());
@@ -131,7 +145,7 @@ public:
                    : QAccessibleActionInterface::localizedActionDescription(name);
     }
     void doAction(const QString& name) override {
-        if (!actionsOf(control_).contains(name))
+        if (gone_ || !actionsOf(control_).contains(name))
             return;
         auto& control = const_cast<Control&>(control_);
         if (name == pressAction()) {
@@ -150,6 +164,8 @@ public:
 private:
     FormWindow& window_;
     const Control& control_;
+    mutable QAccessible::Role role_;
+    bool gone_ = false;
 };
 
 // What was last told of each drawn control, so that each event says a change.
@@ -398,9 +414,10 @@ void notifyAccessibleFocus(FormWindow& window, const Control& control) {
 void forgetAccessible(const Control& control) {
     auto& told = registry();
     if (auto it = told.find(&control); it != told.end()) {
+        QAccessibleInterface* iface = QAccessible::accessibleInterface(it->second.id);
+        static_cast<DrawnControlAccessible*>(iface)->markGone();
         if (QAccessible::isActive()) {
-            QAccessibleEvent event(QAccessible::accessibleInterface(it->second.id),
-                                   QAccessible::ObjectDestroyed);
+            QAccessibleEvent event(iface, QAccessible::ObjectDestroyed);
             QAccessible::updateAccessibility(&event);
         }
         QAccessible::deleteAccessibleInterface(it->second.id);
