@@ -44,6 +44,8 @@ public:
     // flush. Pointer phases: 0 press, 1 move, 2 release; x and y in CSS pixels.
     void pointer(int phase, Integer button, Integer buttons, Integer shift, double x, double y);
     void clicked(int id);
+    // Assistive technology ran a drawn control's press or release action.
+    void acted(int id, bool release);
     void typed(int id, const std::string& text);
     void selected(int id);
     void focused(int id);
