@@ -56,6 +56,8 @@ class Daemon:
 
 daemons = []
 runtime_dir = tempfile.mkdtemp(prefix="atspi-events-")
+# A test's time limit ends it with SIGTERM: what it started still goes with it.
+signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
 
 
 def start_buses():
