@@ -152,7 +152,7 @@ class Heard:
         try:
             src = e.source
             self.events.append({"type": e.type, "detail1": e.detail1, "role": src.get_role_name(),
-                                "name": src.get_name() or ""})
+                                "name": src.get_name() or "", "source": src})
         except GLib.Error:
             pass  # the source went meanwhile
 
@@ -258,9 +258,17 @@ class Program:
         raise AssertionError("%s: %s has no action %r" % (self.name, control.get_name(), named))
 
     def announced(self, mark, text):
-        """An announcement with this text (a pattern) told since mark: a notification shown."""
-        return wait_for(lambda: heard.since(mark, "object:state-changed:showing",
-                                            role="notification", name=text, detail1=1))
+        """An announcement with this text (a pattern) told since mark: a notification shown,
+        holding the text as a label, which is what Orca reads of a notification."""
+        def told():
+            for e in heard.since(mark, "object:state-changed:showing", role="notification",
+                                 name=text, detail1=1):
+                label = e["source"].get_child_at_index(0)
+                if label and label.get_role_name() == "label" and \
+                        re.fullmatch(text, label.get_name() or ""):
+                    return True
+            return False
+        return wait_for(told)
 
     def stop(self):
         self.proc.stop()

@@ -208,36 +208,60 @@ void sendBoundsChanged(QAccessibleInterface* iface, const QRect& r) {
     bus.send(signal);
 }
 
-// A window's announcements: a notification, shown once it has said something.
+// A window's announcements: a notification, shown once it has said something, that holds
+// the text as a label (what a screen reader reads of a notification, as of a desktop's).
 class AnnouncementAccessible final : public QAccessibleInterface {
 public:
-    explicit AnnouncementAccessible(FormWindow& window) : window_(window) {}
+    // role Notification with the label as its one child, or the label (text_ == nullptr).
+    AnnouncementAccessible(FormWindow& window, AnnouncementAccessible* notification)
+        : window_(window), notification_(notification) {}
+    ~AnnouncementAccessible() override {
+        if (textId_)
+            QAccessible::deleteAccessibleInterface(textId_);
+    }
     QString said;
 
     bool isValid() const override { return true; }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return window_.windowHandle(); }
     QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(&window_);
+        return notification_ ? static_cast<QAccessibleInterface*>(notification_)
+                             : QAccessible::queryAccessibleInterface(&window_);
     }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 && !notification_ ? text() : nullptr;
+    }
+    int childCount() const override { return notification_ ? 0 : 1; }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child == text() ? 0 : -1;
+    }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? said : QString();
+        return t == QAccessible::Name ? whole().said : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return QRect(window_.mapToGlobal(QPoint(0, 0)), QSize()); }
-    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::Role role() const override {
+        return notification_ ? QAccessible::StaticText : QAccessible::Notification;
+    }
     QAccessible::State state() const override {
         QAccessible::State s;
-        s.invisible = said.isEmpty();
+        s.invisible = whole().said.isEmpty();
         return s;
     }
 
 private:
+    const AnnouncementAccessible& whole() const { return notification_ ? *notification_ : *this; }
+    QAccessibleInterface* text() const {
+        if (!textId_)
+            textId_ = QAccessible::registerAccessibleInterface(
+                new AnnouncementAccessible(window_, const_cast<AnnouncementAccessible*>(this)));
+        return QAccessible::accessibleInterface(textId_);
+    }
+
     FormWindow& window_;
+    AnnouncementAccessible* notification_;
+    mutable QAccessible::Id textId_ = 0;
 };
 
 std::unordered_map<const FormWindow*, QAccessible::Id>& announcements() {
@@ -430,7 +454,7 @@ void announce(FormWindow& window, const std::string& text) {
     auto it = ids.find(&window);
     if (it == ids.end())
         it = ids.emplace(&window, QAccessible::registerAccessibleInterface(
-                                      new AnnouncementAccessible(window)))
+                                      new AnnouncementAccessible(window, nullptr)))
                  .first;
     auto* iface =
         static_cast<AnnouncementAccessible*>(QAccessible::accessibleInterface(it->second));
