@@ -162,11 +162,66 @@
         ctx.fillRect(dev(x0), dev(y0), dev(x1) - dev(x0), dev(y1) - dev(y0));
     }
 
+    // The faces the layouts name are drawn with the site's Liberation Sans ("Formy Sans"), as
+    // the desktop draws them with Liberation Sans; any other face, where the visitor has it.
+    const SITE_FACE = '"Formy Sans"';
+    const family = (name) => (/^(MS Sans Serif|Arial)$/i.test(name) ? SITE_FACE :
+        '"' + name + '", ' + SITE_FACE) + ', sans-serif';
+
     function fontString(f, px = f.px * ratio) {
-        // The faces the layouts name are drawn as Liberation Sans, as on the desktop.
-        const face = /^(MS Sans Serif|Arial)$/i.test(f.name) ? 'Liberation Sans' : f.name;
-        return (f.italic ? 'italic ' : '') + (f.bold ? 'bold ' : '') + px + 'px "' + face +
-            '", "Liberation Sans", sans-serif';
+        return (f.italic ? 'italic ' : '') + (f.bold ? 'bold ' : '') + px + 'px ' + family(f.name);
+    }
+
+    // ---- Fonts ----------------------------------------------------------------------------
+
+    // The form shows once the faces its first frame uses are loaded, and no others: a form
+    // with no bold text does not wait for Bold. A face that comes later (the one with Greek
+    // and Cyrillic, when a name typed needs it) has everything drawn again when it is there.
+    let shown = false;
+    const awaited = [];
+
+    // A text is about to be drawn in a font: its faces are fetched if they are not there.
+    function useFace(font, text) {
+        if (!document.fonts || document.fonts.check(font, text))
+            return;
+        const loading = document.fonts.load(font, text);
+        if (!shown)
+            awaited.push(loading);
+    }
+
+    // Run once the program's first frame is made (main has returned or waits on a box).
+    function showFirstFrame() {
+        for (const rec of elements.values())
+            if (!rec.drawn && rec.font)
+                useFace(fontString(rec.font, rec.font.px), rec.text || ' ');
+        const show = () => {
+            shown = true;
+            if (formEl)
+                formEl.style.opacity = '';
+        };
+        if (!awaited.length) {
+            show();
+            return;
+        }
+        Promise.allSettled(awaited).then(() => {
+            awaited.length = 0;
+            fontsArrived();
+            show();
+        });
+    }
+
+    // What was measured in another face is measured again, and everything drawn again.
+    function fontsArrived() {
+        if (!formEl || isEnded)
+            return;
+        fittedSizes.clear();
+        spacings.clear();
+        for (const rec of elements.values()) {
+            rec.vertical = null;
+            if (rec.kind === 'commandbutton')
+                centreCaption(rec);
+        }
+        repaintAll();
     }
 
     // The font's ascent and descent in whole pixels at its size, as the page lays text out,
@@ -638,11 +693,6 @@
     const page = {
         attach(module) {
             M = module;
-            const fonts = document.fonts ?
-                Promise.all(['13px "Liberation Sans"', 'bold 13px "Liberation Sans"'].map(
-                    (f) => document.fonts.load(f))).catch(() => []) :
-                Promise.resolve();
-            return fonts;
         },
 
         open(caption, w, h, color) {
@@ -650,6 +700,14 @@
             formEl.textContent = '';
             formEl.style.position = 'relative';
             formEl.style.backgroundColor = css(color);
+            // Hidden until the faces its first frame needs are there; its box stands meanwhile.
+            formEl.style.opacity = '0';
+            queueMicrotask(showFirstFrame);
+            if (document.fonts)
+                document.fonts.addEventListener('loadingdone', () => {
+                    if (shown)
+                        fontsArrived();
+                });
             canvas = document.createElement('canvas');
             canvas.style.position = 'absolute';
             canvas.style.left = '0';
@@ -827,7 +885,7 @@
             rec.font = {name, px, bold, italic, underline};
             rec.vertical = null;
             const s = rec.el.style;
-            s.fontFamily = '"' + name + '", "Liberation Sans", sans-serif';
+            s.fontFamily = family(name);
             s.fontSize = px + 'px';
             s.fontWeight = bold ? 'bold' : 'normal';
             s.fontStyle = italic ? 'italic' : 'normal';
@@ -912,8 +970,7 @@
             ctx.rect(dev(x), dev(y), dev(x + w) - dev(x), dev(y + h) - dev(y));
             ctx.clip();
             ctx.font = fontString(f);
-            if (document.fonts && !document.fonts.check(ctx.font))
-                document.fonts.load(ctx.font).then(() => repaintAll(), () => {});
+            useFace(ctx.font, text);
             ctx.fillStyle = '#000';
             ctx.textBaseline = 'alphabetic';
             const m = ctx.measureText('Ág');

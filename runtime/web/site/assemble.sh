@@ -3,18 +3,43 @@
 #   BIN_DIR   the web build's NAME.js and NAME.wasm for every program (and forms-runtime.js)
 #   ICON_DIR  the desktop build's icons (ICON_DIR/48x48/apps/NAME.png)
 # One page per program of programs.list, the index with each program's icon and its Czech
-# name and line from its desktop entry, forms.css and Liberation Sans. Relative paths only.
-# RT_WEB_EXTRA_PAGES="NAME...": pages for these too, left off the index (the tests' fixture).
+# name and line from its desktop entry, forms.css and the web fonts. Relative paths only.
+# RT_WEB_EXTRA_PAGES="NAME=DIR...": pages for these too, left off the index (the tests' fixture),
+# their layouts in DIR.
+# RT_WEB_FONT_DIR: make_fonts.py's output (the WOFF2 faces and faces.css);
+# RT_WEB_FONT_LICENCE: the fonts' copyright file, which goes with them.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 [ $# -eq 3 ] || { echo "usage: $0 BIN_DIR ICON_DIR OUT_DIR" >&2; exit 2; }
 bin=$1 icons=$2 out=$3
-# Liberation Sans 2 (fonts-liberation2's files) and its copyright file.
-fonts=${RT_WEB_FONT_DIR:?set RT_WEB_FONT_DIR to a folder with LiberationSans-*.ttf and copyright}
+fonts=${RT_WEB_FONT_DIR:?set RT_WEB_FONT_DIR to make_fonts.py\'s output}
+licence=${RT_WEB_FONT_LICENCE:?set RT_WEB_FONT_LICENCE to the fonts\' copyright file}
 
 html_escape() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's/"/\&quot;/g'; }
+
+# client_size NAME DIR: "WIDTH HEIGHT", the client area in pixels that the program's form opens
+# with (its layout's, in twips, 15 to a pixel), read from the layout in its directory or the
+# one above (the two ball programs share theirs): the page reserves that box before the
+# program runs, so that nothing moves when it does. The browser tests check it against the
+# form the program opens.
+client_size() {
+    local f
+    for f in "$root/$2"/*.h "$root/$2"/*.cpp "$root/$(dirname "$2")"/*.h; do
+        [ -f "$f" ] || continue
+        awk '{ text = text " " $0 }
+             END {
+                 if (!match(text, /\.clientWidth *= *[0-9]+/)) exit 1
+                 w = substr(text, RSTART, RLENGTH); sub(/.*= */, "", w)
+                 if (!match(text, /\.clientHeight *= *[0-9]+/)) exit 1
+                 h = substr(text, RSTART, RLENGTH); sub(/.*= */, "", h)
+                 printf "%d %d\n", int(w / 15 + 0.5), int(h / 15 + 0.5)
+             }' "$f" && return 0
+    done
+    echo "assemble.sh: no kForm1Layout with clientWidth and clientHeight for $1 in $2" >&2
+    return 1
+}
 
 # desktop_key FILE KEY: the value of KEY= in a desktop entry.
 desktop_key() { sed -n "s/^$2=//p" "$1" | head -n 1; }
@@ -32,12 +57,13 @@ for name in "${names[@]}"; do
     done
 done
 extra=(${RT_WEB_EXTRA_PAGES-})
-for name in "${extra[@]}"; do
+for page in "${extra[@]}"; do
+    name=${page%%=*}
     for f in "$bin/$name.js" "$bin/$name.wasm"; do
         [ -f "$f" ] || missing+=("$f")
     done
 done
-for f in "$fonts"/LiberationSans-{Regular,Bold,Italic,BoldItalic}.ttf "$fonts/copyright"; do
+for f in "$fonts"/FormySans-{Regular,Bold}-latin.woff2 "$fonts/faces.css" "$licence"; do
     [ -f "$f" ] || missing+=("$f")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -51,12 +77,11 @@ tmp=$(mktemp -d "$(dirname "$out")/.site.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/fonts" "$tmp/icons"
 
-cp "$here/forms.css" "$tmp/"
-for face in Regular Bold Italic BoldItalic; do
-    cp "$fonts/LiberationSans-$face.ttf" "$tmp/fonts/"
-done
-# The font's licence travels with it (SIL Open Font License).
-cp "$fonts/copyright" "$tmp/fonts/LICENSE.txt"
+# The fonts' @font-face rules first, then the look.
+cat "$fonts/faces.css" "$here/forms.css" >"$tmp/forms.css"
+cp "$fonts"/*.woff2 "$tmp/fonts/"
+# The fonts' licence travels with them (SIL Open Font License).
+cp "$licence" "$tmp/fonts/LICENSE.txt"
 
 runtime_script=""
 if [ -f "$bin/forms-runtime.js" ]; then
@@ -64,12 +89,14 @@ if [ -f "$bin/forms-runtime.js" ]; then
     runtime_script='<script defer src="forms-runtime.js"></script>'
 fi
 
-# write_page NAME: NAME.html from the template, its scripts deferred in order.
+# write_page NAME WIDTH HEIGHT: NAME.html from the template, its scripts deferred in order,
+# its client area WIDTH by HEIGHT pixels.
 write_page() {
     local scripts="<script defer src=\"$1.js\"></script>"
     [ -z "$runtime_script" ] || scripts="$runtime_script"$'\n'"$scripts"
-    awk -v name="$1" -v scripts="$scripts" \
-        '{ gsub(/@NAME@/, name); if ($0 == "@SCRIPTS@") print scripts; else print }' \
+    awk -v name="$1" -v scripts="$scripts" -v w="$2" -v h="$3" \
+        '{ gsub(/@NAME@/, name); gsub(/@WIDTH@/, w); gsub(/@HEIGHT@/, h)
+           if ($0 == "@SCRIPTS@") print scripts; else print }' \
         "$here/page.html" >"$tmp/$1.html"
 }
 
@@ -79,7 +106,8 @@ for i in "${!names[@]}"; do
     cp "$bin/$name.js" "$bin/$name.wasm" "$tmp/"
     cp "$icons/48x48/apps/$name.png" "$tmp/icons/$name.png"
 
-    write_page "$name"
+    size=$(client_size "$name" "${dirs[$i]}")
+    write_page "$name" $size
 
     entry="$root/desktop/applications/$name.desktop"
     title="" comment=${lines[$i]}
@@ -96,9 +124,11 @@ for i in "${!names[@]}"; do
     item+="</span><span class=\"line\">$comment</span></li>"
     items+="$item"$'\n'
 done
-for name in "${extra[@]}"; do
+for page in "${extra[@]}"; do
+    name=${page%%=*}
     cp "$bin/$name.js" "$bin/$name.wasm" "$tmp/"
-    write_page "$name"
+    size=$(client_size "$name" "${page#*=}")
+    write_page "$name" $size
 done
 awk -v items="${items%$'\n'}" '{ if ($0 == "@PROGRAMS@") print items; else print }' \
     "$here/index.html" >"$tmp/index.html"

@@ -19,6 +19,7 @@ TYPES = {
     ".wasm": "application/wasm",
     ".png": "image/png",
     ".ttf": "font/ttf",
+    ".woff2": "font/woff2",
     ".txt": "text/plain; charset=utf-8",
     ".json": "application/json",
 }
