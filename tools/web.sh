@@ -152,6 +152,7 @@ bench)
     # The desktop window beside the browser: an X server of its own.
     rt_install_packages RT_TEST_PACKAGES
     node "$RT_ROOT/runtime/web/bench/bench.mjs" "$web_dir/bench-site" "$@" || exit 1
+    node "$RT_ROOT/runtime/web/bench/transfer.mjs" "$web_dir/bench-site" || exit 1
     exec node "$RT_ROOT/runtime/web/bench/aria.mjs" "$web_dir/bench-site"
     ;;
 *)
