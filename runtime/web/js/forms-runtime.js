@@ -221,7 +221,11 @@
             if (rec.kind === 'commandbutton')
                 centreCaption(rec);
         }
-        repaintAll();
+        // Under a message box the form keeps what it shows until the box closes.
+        if (dialogOpen)
+            resizeHeld = true;
+        else
+            repaintAll();
     }
 
     // The font's ascent and descent in whole pixels at its size, as the page lays text out,

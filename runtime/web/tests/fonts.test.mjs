@@ -170,6 +170,22 @@ test('every program page reserves its form\'s box and does not move while its fo
         assert.deepEqual(await p.shifts(), [], `${name}: no layout shift`);
         await p.page.close();
     }
+    // The index: its text neither waits for the face nor moves when it comes.
+    const page = await context.newPage();
+    const held = [];
+    await page.route('**/fonts/*.woff2', (r) => { held.push(r); });
+    await page.addInitScript(() => {
+        window.layoutShifts = [];
+        new PerformanceObserver((list) => window.layoutShifts.push(...list.getEntries().map((e) => e.value)))
+            .observe({ type: 'layout-shift', buffered: true });
+    });
+    await page.goto(`${site.server.url}index.html`, { waitUntil: 'domcontentloaded' });
+    await h.settle(page);
+    assert.ok(await page.isVisible('#programs a'), 'the list shows while the font is held');
+    for (const r of held) await r.continue();
+    await page.waitForFunction(() => document.fonts.status === 'loaded');
+    await h.settle(page);
+    assert.deepEqual(await page.evaluate(() => window.layoutShifts), [], 'index: no layout shift');
     await context.close();
 });
 
