@@ -13,9 +13,9 @@
 # the tests.
 source "$(dirname "$0")/setup.sh"
 
-# The local server and the web fonts' subsetting (fonttools, brotli for WOFF2); the browser
-# for the tests.
-RT_WEB_SITE_PACKAGES=(python3 python3-fonttools python3-brotli)
+# The local server, the minifier and the compressors, the web fonts' subsetting (fonttools,
+# brotli for WOFF2); the browser for the tests.
+RT_WEB_SITE_PACKAGES=(python3 esbuild brotli gzip python3-fonttools python3-brotli)
 RT_WEB_TEST_PACKAGES=(chromium)
 
 web_dir="$RT_ROOT/build/web"
