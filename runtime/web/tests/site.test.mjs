@@ -128,7 +128,7 @@ test('a program without its Czech name or line in its desktop entry fails the si
             if (entry) writeFileSync(path.join(tree, 'two/second.desktop'), entry);
             const out = path.join(tree, 'out');
             const run = spawnSync('bash', [path.join(siteSrc, 'assemble.sh'), tree, tree, out],
-                { encoding: 'utf8', env: { ...process.env, RT_WEB_FONT_DIR: tree } });
+                { encoding: 'utf8', env: { ...process.env, RT_WEB_FONT_DIR: tree, RT_WEB_FONT_LICENCE: tree } });
             assert.notEqual(run.status, 0, `${what}: the build fails`);
             assert.match(run.stderr, /two\/second\.desktop/, `${what}: ${run.stderr}`);
             assert.doesNotMatch(run.stderr, /first\.desktop/, what);
