@@ -442,9 +442,10 @@
             buttons = e.buttons & 7;
             pointer(0, e, b, id);
         });
-        // What the form reports of an event: a press of its own is held, or the pointer is
-        // over it.
-        const ours = (e) => buttons !== 0 || formTarget(e.target) >= 0;
+        // What the form reports of a move: all of a press of its own, and a pointer that
+        // hovers over it. A drag that began on the page around it is none of its, as a
+        // desktop's pointer grab keeps a drag from outside away from a window.
+        const ours = (e) => buttons !== 0 || ((e.buttons & 7) === 0 && formTarget(e.target) >= 0);
         document.addEventListener('pointermove', (e) => {
             if (blocked() || !ours(e))
                 return;
@@ -461,7 +462,7 @@
         });
         document.addEventListener('pointerup', (e) => {
             const b = buttonOf(e.button);
-            if (!b || blocked() || !ours(e))
+            if (!b || blocked() || buttons === 0)
                 return;
             buttons = e.buttons & 7;
             pointer(2, e, b);
@@ -721,8 +722,12 @@
         },
 
         announce(text) {
-            if (statusEl)
-                statusEl.textContent = text;
+            // A new node each time: the same result twice in a row is heard twice.
+            if (statusEl) {
+                const said = document.createElement('span');
+                said.textContent = text;
+                statusEl.replaceChildren(said);
+            }
         },
 
         // What a held press does, and letting go, as buttons a screen reader's user presses

@@ -363,6 +363,37 @@ for (const program of ['bounceball', 'Micek']) {
     });
 }
 
+// A drag that begins on the page outside the form is none of the form's, as a desktop's
+// pointer grab keeps a drag from outside away from a window: released over a brick it leaves
+// the brick, over the form it sends no car.
+test('a drag from the page outside the form onto it reaches nothing: no brick goes, no car drives', async () => {
+    const fromOutside = async (page, x, y) => {
+        const form = await page.locator('#form').boundingBox();
+        const to = await h.formPoint(page, x, y);
+        await page.mouse.move(form.x - 20, form.y + 100);
+        await page.mouse.down();
+        await page.mouse.move(to.x, to.y, { steps: 5 });
+        await page.mouse.up();
+        await h.settle(page);
+    };
+    const bricks = await h.openProgram(site.context, site.server.url, 'brickfall');
+    await bricks.fill('input[data-control="tbPocet"]', '3');
+    await bricks.click('button[data-control="cbZobraz"]');
+    await h.settle(bricks);
+    assert.deepEqual((await h.canvas(bricks)).at(90, 492), [255, 0, 0]);
+    await fromOutside(bricks, 90, 492);
+    assert.deepEqual((await h.canvas(bricks)).at(90, 492), [255, 0, 0], 'brick 4 stands');
+    await h.assertClean(bricks, site.server.url);
+    await bricks.close();
+
+    const cars = await h.openProgram(site.context, site.server.url, 'carcrash');
+    await fromOutside(cars, 300, 200);
+    await h.advance(cars, 3000);
+    assert.equal((await h.canvas(cars)).box(blue), null, 'the blue car stays out of sight');
+    await h.assertClean(cars, site.server.url);
+    await cars.close();
+});
+
 // As on the desktop, the first control holds the focus at load without a ring; the ring
 // comes with the keyboard: Tab moves on with it, Shift+Tab brings it back to the first.
 test('the focus shows no ring at load, and a ring once Tab is used', async () => {
