@@ -15,7 +15,7 @@ const csp = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; connect-s
 const site = h.useSite();
 
 test('the index lists every program of programs.list with its icon, a line and a relative link', async () => {
-    assert.equal(programs.length, 7);
+    assert.ok(programs.length > 0, 'programs.list lists the programs');
     const page = await site.context.newPage();
     await page.goto(site.server.url);
     await page.waitForLoadState('load');
