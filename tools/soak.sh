@@ -237,7 +237,9 @@ status=0
 for p in "${programs[@]}"; do
     QT_QPA_PLATFORM=offscreen "$build/bin/desktop_soak_gestures" "$p" >"$work/$p.gestures" 2>/dev/null
     soak "$p" >"$work/$p.out" 2>&1 &
-    grep -q '^repeat' "$work/$p.gestures" && repeat "$p" >"$work/$p-repeat.out" 2>&1 &
+    if grep -q '^repeat' "$work/$p.gestures"; then
+        repeat "$p" >"$work/$p-repeat.out" 2>&1 &
+    fi
 done
 for job in $(jobs -p); do
     wait "$job" || status=1
