@@ -52,7 +52,7 @@ test('every page has the face, the policy and nothing inline; paths are relative
         assert.match(html, /<script defer src="[^"]*"><\/script>\s*(?:<script defer src="[^"]*"><\/script>\s*)?<\/head>/);
         assert.ok(html.includes(`<script defer src="${name}.js"></script>`));
     }
-    const page = await h.openProgram(site.context, site.server.url, 'greeter', { testclock: null });
+    const page = await h.openProgram(site.context, site.server.url, programs[0], { testclock: null });
     const face = await page.evaluate(() => ({
         window: document.querySelector('main#window') !== null,
         order: [...document.querySelector('#window').children].map((e) => e.id),
@@ -75,8 +75,9 @@ test('every page has the face, the policy and nothing inline; paths are relative
 
 test('the files come with the types a browser needs; nothing is listed', async () => {
     const types = {
-        'index.html': /^text\/html/, 'greeter.js': /^text\/javascript/, 'greeter.wasm': /^application\/wasm$/,
-        'forms.css': /^text\/css/, 'fonts/LiberationSans-Regular.ttf': /^font\/ttf$/, 'icons/greeter.png': /^image\/png$/,
+        'index.html': /^text\/html/, [`${programs[0]}.js`]: /^text\/javascript/,
+        [`${programs[0]}.wasm`]: /^application\/wasm$/, 'forms.css': /^text\/css/,
+        'fonts/LiberationSans-Regular.ttf': /^font\/ttf$/, [`icons/${programs[0]}.png`]: /^image\/png$/,
     };
     for (const [file, type] of Object.entries(types)) {
         const res = await fetch(site.server.url + file);
@@ -88,7 +89,7 @@ test('the files come with the types a browser needs; nothing is listed', async (
 });
 
 test('the layouts\' fonts are Liberation Sans from the site', async () => {
-    const page = await h.openProgram(site.context, site.server.url, 'lapwatch', { testclock: null });
+    const page = await h.openProgram(site.context, site.server.url, programs[0], { testclock: null });
     const fonts = await page.evaluate(async () => {
         const widths = {};
         for (const family of ['Liberation Sans', 'Arial', 'MS Sans Serif', 'serif']) {
