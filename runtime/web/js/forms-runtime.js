@@ -999,8 +999,14 @@
                 box.id = 'msgbox';
                 const h = document.createElement('h2');
                 h.className = 'caption';
+                h.id = 'msgbox-caption';
                 const p = document.createElement('p');
                 p.className = 'text';
+                p.id = 'msgbox-text';
+                // Named by its caption and described by its text, as a screen reader
+                // announces a desktop message box.
+                box.setAttribute('aria-labelledby', h.id);
+                box.setAttribute('aria-describedby', p.id);
                 const ok = document.createElement('button');
                 ok.type = 'button';
                 ok.className = 'ok';

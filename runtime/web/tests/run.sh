@@ -6,6 +6,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 export RT_WEB_SITE=$(cd "$1" && pwd)
 cd "$here"
+<<<<<<< HEAD
 # Each program's own page test, in its directory (tests/*.test.mjs), after the shared ones.
 root=$(cd "$here/../../.." && pwd)
 own=()
@@ -16,3 +17,8 @@ while read -r name dir _; do
     done
 done <"$root/programs.list"
 exec node --test site.test.mjs runtime.test.mjs spoken.test.mjs compare.test.mjs "${own[@]}"
+=======
+# The site's server on its own, over folders of the tests' making.
+PYTHONDONTWRITEBYTECODE=1 python3 -m unittest serve_test
+exec node --test site.test.mjs programs.test.mjs runtime.test.mjs spoken.test.mjs compare.test.mjs
+>>>>>>> main
