@@ -1,6 +1,6 @@
-// Renders the README's pictures of the web pages: each program whose use.json names one
-// (webScreenshot: its file in docs/, and steps after the typical use, where any) in headless
-// Chromium after that use (tools/web.sh screenshot). Not a test.
+// Renders the README's pictures of the web pages: docs/web-<program>.png for each program
+// whose use.json asks for one (webScreenshot, with steps after the typical use where any), in
+// headless Chromium after that use (tools/web.sh screenshot). Not a test.
 import path from 'node:path';
 import * as h from './harness.mjs';
 import { programs, play } from './uses.mjs';
@@ -17,7 +17,7 @@ for (const { name, use } of programs.filter((p) => p.use.webScreenshot)) {
     await h.settle(page);
     const box = await page.locator('#window').boundingBox();
     const m = 16;
-    await page.screenshot({ path: path.join(h.root, 'docs', use.webScreenshot.file),
+    await page.screenshot({ path: path.join(h.root, 'docs', `web-${name}.png`),
         clip: { x: box.x - m, y: box.y - m, width: box.width + 2 * m, height: box.height + 2 * m } });
     await page.close();
 }
