@@ -30,3 +30,21 @@ test(`${program}: entries typed with the keyboard are ranked into the top three`
     await h.assertClean(page, site.server.url);
     await page.close();
 });
+
+test(`${program}: an entry with no name is drawn with its leading blank`, async () => {
+    // " - 5" and "- - 5" in the first place: the one dash starts a blank further in.
+    const dashAt = async (name) => {
+        const page = await h.openProgram(site.context, site.server.url, program);
+        await page.fill('input[data-control="tbJmeno"]', name);
+        await page.fill('input[data-control="tbBodu"]', '5');
+        await page.click('button[data-control="cbVlozit"]');
+        await h.settle(page);
+        // Its element carries the caption as it is, too.
+        assert.equal(await h.spoken(page, 'lbMisto1'), `${name} - 5`);
+        const line = await h.firstLine(page, [136, 48, 145, 25]); // lbMisto1
+        await page.close();
+        return line.left;
+    };
+    const blank = await dashAt(''), flush = await dashAt('-');
+    assert.ok(blank - flush >= 4, `" - 5" starts ${blank} pixels in, "- - 5" ${flush}`);
+});

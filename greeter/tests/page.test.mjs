@@ -36,3 +36,27 @@ test(`${program}: a name, night and female student give the greeting in place of
 async function greetingInk(page) {
     return (await h.canvas(page, [90, 32, 247, 105])).box((p) => p[0] < 80 && p[1] < 80 && p[2] < 80);
 }
+
+test(`${program}: a name of any length leaves the greeting's own words legible`, async () => {
+    const greetingFor = async (name) => {
+        const page = await h.openProgram(site.context, site.server.url, program);
+        await page.fill('input[data-control="tbJmeno"]', name);
+        await page.click('button[data-control="cbPozdrav"]');
+        await h.settle(page);
+        assert.equal(await h.spoken(page, 'lbPozdrav'), `Preji dobry den studentu jmenem ${name}`);
+        const line = await h.firstLine(page, [16, 32, 321, 105]); // lbPozdrav
+        await page.close();
+        return line;
+    };
+    const laidOut = await greetingFor('Eva');
+    assert.ok(laidOut.height > 20, `the greeting's first line is ${laidOut.height} pixels high`);
+    for (const length of [100, 2000]) {
+        for (const name of ['Maximilian '.repeat(200).slice(0, length), 'W'.repeat(length)]) {
+            // Shrunk to no less than about two thirds, the words reaching across the label.
+            const line = await greetingFor(name);
+            const what = `${length} letters (${name.slice(0, 3)}...): ${JSON.stringify(line)}`;
+            assert.ok(line.height >= laidOut.height * 0.6 && line.height <= laidOut.height, what);
+            assert.ok(line.width >= laidOut.width * 0.9, what);
+        }
+    }
+});

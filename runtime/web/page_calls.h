@@ -20,15 +20,22 @@ void rt_commit();
 // The focus frame of the drawn control whose element is id (0: none) at x, y, w by h; the
 // page shows it while that element has the keyboard's focus.
 void rt_focus_frame(int id, int x, int y, int w, int h);
-void rt_font(int id, const char* name, double px, bool bold, bool italic, bool underline);
+// families: a CSS font-family list, the runtime's faces for the layout's font.
+void rt_font(int id, const char* families, double px, bool bold, bool italic, bool underline);
 void rt_remove(int id);
 void rt_focus(int id);
 void rt_tab_index(int id, int n);
 void rt_picture(int id, int width, int height, const std::uint32_t* argb);
 void rt_paint_begin(int x, int y, int w, int h, std::uint32_t color);
 void rt_paint_end();
-void rt_paint_text(int x, int y, int w, int h, const char* text, const char* font, double px,
-                   bool bold, bool italic, bool underline, int align);
+// One line of a caption laid out by the core, its baseline's left end at x, y, within the
+// box left, top, w by h; width is its advance (for an underline).
+void rt_paint_text(int left, int top, int w, int h, double x, double y, const char* text,
+                   const char* families, int px, bool bold, bool italic, bool underline, double width);
+// Text as the page draws it (the core's text layout measures through these): the advance of
+// a line of text, and the font's ascent, descent and line spacing, out[0..2].
+double rt_text_width(const char* text, const char* families, int px, bool bold, bool italic);
+void rt_font_vertical(const char* families, int px, bool bold, bool italic, double* out);
 void rt_paint_border(int x, int y, int w, int h);
 // The picture's top left w by h pixels at x, y.
 void rt_paint_picture(int id, int x, int y, int w, int h);
@@ -36,6 +43,9 @@ void rt_paint_line(int x1, int y1, int x2, int y2, std::uint32_t color);
 void rt_timer_start(int id, int interval);
 void rt_timer_stop(int id);
 double rt_now();
+// The test clock's start (NAME.html?testclock=: ms since the epoch, as local time); NaN
+// without one. With it the wasm keeps the time and the timers on the tests' manual clock.
+double rt_test_clock();
 void rt_locale(char* buffer, int size);
 void rt_ended();
 // Returns when the user has closed the box; the wasm is suspended meanwhile (ASYNCIFY).

@@ -2,9 +2,10 @@
 // pointer, keyboard, timer and window input to the program (wasm), shows message boxes as a
 // modal <dialog>, and the ended state. The program's side decides what stands where.
 //
-// Test-only switch: NAME.html?testclock=<ms since epoch, as local time> gives the program a
-// manual clock and manual timers, and window.formsTest = { advance(ms) }, which moves the
-// clock on and fires the due ticks in order. Without it none of this exists.
+// Test-only switch: NAME.html?testclock=<ms since epoch, as local time> gives the program the
+// tests' manual clock, which the wasm keeps (as the desktop tests' driver does), and
+// window.formsTest = { advance(ms) }, which moves it on and runs the ticks due in its order.
+// Without it none of this exists.
 (function() {
     'use strict';
 
@@ -37,8 +38,9 @@
     let focusing = false; // the program moves the focus: the form knows already
     const pictures = new Map();    // picture id -> canvas with its pixels
     const held = [];               // timers that fell due while a message box was open
-    const intervals = new Map();   // timer id -> setInterval handle, or a manual entry
-    let manualNow = testClock, manualOrder = 0;
+    const intervals = new Map();   // timer id -> setInterval handle (not under the test clock)
+    let manualNow = testClock;     // the test clock's time, as the wasm last gave it
+    const PLACE_KEY = 0;           // the placing of lagging elements on the test clock
     // A new ratio or size that came while a message box was open: sent when it closes.
     let resizeHeld = false;
 
@@ -134,8 +136,10 @@
         const due = rec.placedAt + PLACE_EVERY;
         if (due < placeDue) {
             placeDue = due;
-            // The manual clock's advance() places them when it passes placeDue.
-            if (!manual) {
+            // Under the test clock, its advance() places them when it passes placeDue.
+            if (manual) {
+                M._web_clock_once(PLACE_KEY, due);
+            } else {
                 clearTimeout(placeTimer);
                 placeTimer = setTimeout(placeMoving, Math.max(0, due - performance.now()));
             }
@@ -162,11 +166,9 @@
         ctx.fillRect(dev(x0), dev(y0), dev(x1) - dev(x0), dev(y1) - dev(y0));
     }
 
+    // f.families: the faces the wasm gives for the layout's font (the desktop's).
     function fontString(f, px = f.px * ratio) {
-        // The faces the layouts name are drawn as Liberation Sans, as on the desktop.
-        const face = /^(MS Sans Serif|Arial)$/i.test(f.name) ? 'Liberation Sans' : f.name;
-        return (f.italic ? 'italic ' : '') + (f.bold ? 'bold ' : '') + px + 'px "' + face +
-            '", "Liberation Sans", sans-serif';
+        return (f.italic ? 'italic ' : '') + (f.bold ? 'bold ' : '') + px + 'px ' + f.families;
     }
 
     // The font's ascent and descent in whole pixels at its size, as the page lays text out,
@@ -200,11 +202,28 @@
         s.paddingBottom = Math.max(0, -shift) + 'px';
     }
 
-    // Wrapped lines step by the font's line spacing, ascent, descent and line gap, as the
-    // desktop's do; canvas metrics have no line gap, a line box of normal height has it.
-    // Measured once per face, at a size where rounding does not matter.
+    // Text as the canvas draws it, for the program's layout of its captions, in CSS pixels
+    // at the screen's ratio. A font that is still loading is measured as its fallback, and
+    // everything is measured and painted again once it has loaded.
+    const loading = new Set();
+    function measured(f) {
+        measure = measure || document.createElement('canvas').getContext('2d');
+        measure.font = fontString(f);
+        if (document.fonts && !loading.has(measure.font) && !document.fonts.check(measure.font)) {
+            loading.add(measure.font);
+            document.fonts.load(measure.font).then(() => repaintAll(), () => {});
+        }
+        return measure;
+    }
+    function textWidth(text, f) {
+        return measured(f).measureText(text).width / ratio;
+    }
+    // The line spacing is ascent, descent and line gap, as the desktop's is; canvas metrics
+    // have no line gap, a line box of normal height has it. Measured once per face, at a
+    // size where rounding does not matter.
     const spacings = new Map();
-    function lineSpacing(f) {
+    function fontVertical(f) {
+        const m = measured(f).measureText('Ág');
         const key = fontString(f, 1000);
         let perPx = spacings.get(key);
         if (perPx === undefined) {
@@ -218,73 +237,9 @@
             probe.remove();
             spacings.set(key, perPx);
         }
-        return perPx * f.px * ratio;
-    }
-
-    // Words wrapped into the width, as a label's caption wraps on the desktop.
-    function wrap(text, maxWidth, c = ctx) {
-        const lines = [];
-        for (const para of text.split(/\r\n|\r|\n/)) {
-            let line = '';
-            for (const word of para.split(' ')) {
-                const next = line === '' ? word : line + ' ' + word;
-                if (line !== '' && c.measureText(next).width > maxWidth) {
-                    lines.push(line);
-                    line = word;
-                } else {
-                    line = next;
-                }
-            }
-            lines.push(line);
-        }
-        return lines;
-    }
-
-    // The size in CSS pixels a caption is drawn at in a box of w by h: its font's, or where
-    // that would not show it whole (a line wider than the box, the last line's baseline
-    // below it), the largest smaller size that does, as the desktop draws it. A caption is
-    // drawn again and again (a clock every second), so each is measured once.
-    const fittedSizes = new Map();
-    function fittedPx(text, f, w, h) {
-        if (text === '' || w <= 0 || h <= 0 || f.px <= 1)
-            return f.px;
-        const key = `${fontString(f, f.px)}\n${w}x${h}\n${text}`;
-        let px = fittedSizes.get(key);
-        if (px === undefined) {
-            if (fittedSizes.size >= 256)
-                fittedSizes.clear();
-            px = fitPx(text, f, w, h);
-            fittedSizes.set(key, px);
-        }
-        return px;
-    }
-    function fitPx(text, f, w, h) {
-        measure = measure || document.createElement('canvas').getContext('2d');
-        const fits = (px) => {
-            const at = {...f, px};
-            measure.font = fontString(at, px);
-            const lines = wrap(text, w, measure);
-            const ascent = measure.measureText('Ág').fontBoundingBoxAscent;
-            return lines.every((l) => measure.measureText(l).width <= w) &&
-                (lines.length - 1) * lineSpacing(at) / ratio + ascent <= h;
-        };
-        if (fits(f.px))
-            return f.px;
-        // Wrapping makes fitting uneven in the size: the sizes just below are tried in turn,
-        // past those halving bounds the work.
-        let px = f.px - 1;
-        for (const last = Math.max(1, px - 16); px > last; --px)
-            if (fits(px))
-                return px;
-        let low = 1, high = px;
-        while (low < high) {
-            const mid = (low + high + 1) >> 1;
-            if (fits(mid))
-                low = mid;
-            else
-                high = mid - 1;
-        }
-        return low;
+        const ascent = (m.fontBoundingBoxAscent || m.actualBoundingBoxAscent) / ratio;
+        const descent = (m.fontBoundingBoxDescent || m.actualBoundingBoxDescent) / ratio;
+        return {ascent, descent, lineSpacing: perPx * f.px || ascent + descent};
     }
 
     // Whole CSS pixels of a Bresenham line, in runs along its major axis, clipped to the
@@ -560,41 +515,28 @@
             runTick(held.shift());
     }
 
+    // The test clock's entries fall due in its order, each a top-level call into the wasm
+    // (a tick's handler may wait on a message box).
     function advance(ms) {
         if (!(ms >= 0))
             throw new RangeError('time runs forward');
+        if (!M)
+            throw new Error('the program has not started');
         const until = manualNow + ms;
-        for (;;) {
-            let next = null;
-            for (const t of intervals.values())
-                if (!next || t.due < next.due || (t.due === next.due && t.order < next.order))
-                    next = t;
-            // A tick due at the same time goes first: it may place its own elements then.
-            if (placeDue <= until && (!next || next.due > until || placeDue < next.due)) {
-                manualNow = placeDue;
+        for (let key; (key = M._web_clock_next(until)) >= 0;) {
+            manualNow = M._web_clock_now();
+            if (key === PLACE_KEY)
                 placeMoving();
-                continue;
-            }
-            if (!next || next.due > until)
-                break;
-            manualNow = next.due;
-            next.due += next.interval;
-            tick(next.id);
+            else
+                tick(key);
         }
         manualNow = until;
     }
 
     // ---- Locale ---------------------------------------------------------------------------
 
-    // What the desktop shows for these languages; Intl only for others.
-    const LOCALES = {
-        'cs': [',', 'H:mm:ss', 'dd.MM.yyyy'],
-        'sk': [',', 'H:mm:ss', 'd. M. yyyy'],
-        'en': ['.', 'h:mm:ss AP', 'M/d/yyyy'],
-        'en-GB': ['.', 'HH:mm:ss', 'dd/MM/yyyy'],
-        'de': [',', 'HH:mm:ss', 'dd.MM.yyyy'],
-    };
-
+    // The browser's conventions for its language, for the languages the runtime's own table
+    // (read by the wasm, as by the desktop) lacks.
     function intlLocale(lang) {
         const quote = (v) => (/[A-Za-z']/.test(v) ? "'" + v.replace(/'/g, '') + "'" : v);
         const when = new Date(2006, 0, 2, 9, 4, 5);
@@ -621,15 +563,10 @@
     }
 
     function localeOf(lang) {
-        if (LOCALES[lang])
-            return LOCALES[lang];
-        const primary = lang.split('-')[0].toLowerCase();
-        if (LOCALES[primary])
-            return LOCALES[primary];
         try {
-            return intlLocale(lang);
+            return [lang].concat(intlLocale(lang));
         } catch (e) {
-            return ['.', 'HH:mm:ss', 'yyyy-MM-dd'];
+            return [lang];
         }
     }
 
@@ -820,14 +757,14 @@
             }
         },
 
-        font(id, name, px, bold, italic, underline) {
+        font(id, families, px, bold, italic, underline) {
             const rec = elements.get(id);
             if (!rec)
                 return;
-            rec.font = {name, px, bold, italic, underline};
+            rec.font = {families, px, bold, italic, underline};
             rec.vertical = null;
             const s = rec.el.style;
-            s.fontFamily = '"' + name + '", "Liberation Sans", sans-serif';
+            s.fontFamily = families;
             s.fontSize = px + 'px';
             s.fontWeight = bold ? 'bold' : 'normal';
             s.fontStyle = italic ? 'italic' : 'normal';
@@ -903,38 +840,27 @@
             ctx.restore();
         },
 
-        paintText(x, y, w, h, text, f, align) {
-            const px = fittedPx(text, f, w, h);
-            if (px !== f.px)
-                f = {...f, px};
+        // One line of a caption as the program laid it out: its baseline's left end at x, y,
+        // nothing of it outside the label's box.
+        paintText(left, top, w, h, x, y, text, f, width) {
             ctx.save();
             ctx.beginPath();
-            ctx.rect(dev(x), dev(y), dev(x + w) - dev(x), dev(y + h) - dev(y));
+            ctx.rect(dev(left), dev(top), dev(left + w) - dev(left), dev(top + h) - dev(top));
             ctx.clip();
             ctx.font = fontString(f);
-            if (document.fonts && !document.fonts.check(ctx.font))
-                document.fonts.load(ctx.font).then(() => repaintAll(), () => {});
             ctx.fillStyle = '#000';
             ctx.textBaseline = 'alphabetic';
-            const m = ctx.measureText('Ág');
-            const ascent = m.fontBoundingBoxAscent || m.actualBoundingBoxAscent;
-            const lineHeight = lineSpacing(f) ||
-                ascent + (m.fontBoundingBoxDescent || m.actualBoundingBoxDescent);
-            const left = dev(x), right = dev(x + w);
-            let top = dev(y);
-            for (const line of wrap(text, right - left)) {
-                const lw = ctx.measureText(line).width;
-                const lx = align === 1 ? right - lw : align === 2 ? left + (right - left - lw) / 2 :
-                                                                     left;
-                const base = Math.round(top + ascent);
-                ctx.fillText(line, Math.round(lx), base);
-                if (f.underline)
-                    ctx.fillRect(Math.round(lx), base + Math.max(1, Math.round(ratio)),
-                                 Math.round(lw), Math.max(1, Math.round(ratio)));
-                top += lineHeight;
+            ctx.fillText(text, x * ratio, y * ratio);
+            if (f.underline) {
+                const thick = Math.max(1, Math.round(ratio));
+                ctx.fillRect(Math.round(x * ratio), Math.round(y * ratio) + thick,
+                             Math.round(width * ratio), thick);
             }
             ctx.restore();
         },
+
+        textWidth,
+        fontVertical,
 
         // A one-pixel border on the rectangle's inner edge.
         paintBorder(x, y, w, h) {
@@ -963,9 +889,7 @@
 
         timerStart(id, interval) {
             page.timerStop(id);
-            if (manual)
-                intervals.set(id, {id, interval, due: manualNow + interval, order: manualOrder++});
-            else
+            if (!manual)
                 intervals.set(id, setInterval(() => tick(id), interval));
         },
 
@@ -980,12 +904,12 @@
 
         // Local date and time as a date value: days since 30 December 1899.
         now() {
-            let local = manualNow;
-            if (!manual) {
-                const d = new Date();
-                local = d.getTime() - d.getTimezoneOffset() * 60000;
-            }
-            return local / 86400000 + 25569;
+            const d = new Date();
+            return (d.getTime() - d.getTimezoneOffset() * 60000) / 86400000 + 25569;
+        },
+
+        testClock() {
+            return manual ? testClock : NaN;
         },
 
         locale() {
@@ -1058,8 +982,7 @@
         ended() {
             isEnded = true;
             for (const h of intervals.values())
-                if (!manual)
-                    clearInterval(h);
+                clearInterval(h);
             intervals.clear();
             held.length = 0;
             clearTimeout(placeTimer);

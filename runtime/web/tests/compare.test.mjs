@@ -14,9 +14,11 @@ const site = h.useSite();
 const tool = process.env.RT_WEB_COMPARE;
 
 // Shares of the client area's pixels that differ even one pixel aside, measured with room,
-// and the largest region, from each program's use.json: by default a glyph's stroke at
-// most, since a control's edge out of place is longer.
-const largestRegion = 60;
+// and the largest region, from each program's use.json. Captions are laid out once for both
+// (where each line breaks, its size and its baseline): what differs in them is the glyphs'
+// own antialiasing and hinting, so a region is by default a glyph's stroke at most, and a
+// control's edge out of place is longer.
+const largestRegion = 32;
 const limits = Object.fromEntries(Object.entries(states).flatMap(([p, list]) =>
     Object.entries(list).map(([state, s]) => [`${p}-${state}`, s])));
 

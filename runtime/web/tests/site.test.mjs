@@ -158,24 +158,76 @@ test('the files come with the types a browser needs; nothing is listed', async (
     assert.equal((await fetch(`${site.server.url}../programs.list`)).status, 404);
 });
 
-test('the layouts\' fonts are Liberation Sans from the site', async () => {
-    const page = await h.openProgram(site.context, site.server.url, programs[0], { testclock: null });
-    const fonts = await page.evaluate(async () => {
-        const widths = {};
-        for (const family of ['Liberation Sans', 'Arial', 'MS Sans Serif', 'serif']) {
-            const c = document.createElement('canvas').getContext('2d');
-            c.font = `40px "${family}"`;
-            await document.fonts.load(c.font);
-            widths[family] = c.measureText('Mezičas 00:00:00').width;
-        }
-        return widths;
+// The runtime's tables (the function library's data, which the desktop reads too): one
+// row a line, its quoted fields in order.
+function rows(file) {
+    return readFileSync(path.join(h.root, 'runtime/library', file), 'utf8').split('\n')
+        .filter((l) => l.startsWith('{'))
+        .map((l) => [...l.matchAll(/"([^"]*)"|'(.)'/g)].map((m) => m[1] ?? m[2]));
+}
+
+test('the layouts\' fonts are drawn with the runtime\'s faces, Liberation Sans from the site', async () => {
+    const faces = Object.fromEntries(rows('fonts.inc').map(([face, ...drawn]) =>
+        [face, drawn.map((f) => `"${f}"`).concat('sans-serif').join(', ')]));
+    const context = await h.newContext(site.browser);
+    // Every font the canvas draws text with.
+    await context.addInitScript(() => {
+        window.textFonts = new Set();
+        const fill = CanvasRenderingContext2D.prototype.fillText;
+        CanvasRenderingContext2D.prototype.fillText = function (...a) {
+            window.textFonts.add(this.font);
+            return fill.apply(this, a);
+        };
     });
-    assert.equal(fonts.Arial, fonts['Liberation Sans']);
-    assert.equal(fonts['MS Sans Serif'], fonts['Liberation Sans']);
-    assert.notEqual(fonts.serif, fonts['Liberation Sans'], 'the probe tells faces apart');
+    // lapwatch's labels are in Arial, its buttons in MS Sans Serif.
+    const page = await h.openProgram(context, site.server.url, 'lapwatch', { testclock: null });
+    const button = await page.$eval('button[data-control="cbStart"]', (e) => e.style.fontFamily);
+    assert.equal(button, faces['MS Sans Serif']);
+    const drawn = await page.evaluate(() => [...window.textFonts]);
+    assert.ok(drawn.length > 0, 'the labels are drawn');
+    for (const font of drawn)
+        assert.ok(font.endsWith(`px ${faces.Arial}`), font);
+    const widths = await page.evaluate(async (fonts) => {
+        const c = document.createElement('canvas').getContext('2d');
+        const out = [];
+        for (const f of fonts) {
+            c.font = f;
+            await document.fonts.load(c.font);
+            out.push(c.measureText('Mezičas 00:00:00').width);
+        }
+        return out;
+    }, ['40px "Liberation Sans"', `40px ${faces.Arial}`, '40px serif']);
+    assert.equal(widths[1], widths[0], 'the first face is the site\'s');
+    assert.notEqual(widths[2], widths[0], 'the probe tells faces apart');
     assert.ok(page.log.requests.some((u) => u.endsWith('/fonts/LiberationSans-Regular.ttf')));
     await h.assertClean(page, site.server.url);
-    await page.close();
+    await context.close();
+});
+
+// 2 January 2027 09:05:07 in a pattern of the table: a day and month below ten show whether
+// the pattern pads them.
+function shown(pattern) {
+    const f = { yyyy: '2027', dd: '02', d: '2', MM: '01', M: '1', HH: '09', H: '9', hh: '09', h: '9',
+        mm: '05', ss: '07', AP: 'AM' };
+    return pattern.replace(/yyyy|dd|d|MM|M|HH|H|hh|h|mm|ss|AP/g, (t) => f[t]);
+}
+
+test('the clock shows the runtime\'s time and date for the browser\'s language, as the desktop does', async () => {
+    const table = rows('locales.inc');
+    assert.ok(table.some(([tag]) => tag === 'cs'));
+    for (const [tag, , time, date] of table) {
+        const context = await h.newContext(site.browser, { locale: tag });
+        const page = await h.openProgram(context, site.server.url, 'lapwatch',
+            { testclock: Date.UTC(2027, 0, 2, 9, 5, 7) });
+        assert.equal(await h.spoken(page, 'lbCas'), shown(time), tag);
+        const clock = await page.locator('#form [data-control="lbCas"]').first().boundingBox();
+        await page.mouse.move(clock.x + clock.width / 2, clock.y + clock.height / 2);
+        await page.mouse.down();
+        assert.equal(await h.spoken(page, 'lbCas'), shown(date), tag);
+        await page.mouse.up();
+        await h.assertClean(page, site.server.url);
+        await context.close();
+    }
 });
 
 // Every file of the site, relative to it.
