@@ -4,43 +4,37 @@
 //
 //   desktop_screenshots <out-dir> <bin-dir> <program>...
 //
-// writes <out-dir>/<program>-start.png and, where the program has a scene, <out-dir>/
-// <program>-used.png. Built on demand (desktop/screenshots.sh); it is a tool, not a test.
-#include "desktop/screenshot_scene.h"
+// writes <out-dir>/<program>-start.png and <out-dir>/<program>-used.png, after the typical
+// use its directory declares (use.json). Built on demand (desktop/screenshots.sh); it is a tool,
+// not a test.
+#include "desktop/programs.h"
+#include "qt/form_window.h"
 #include "testing/qt_app.h"
+#include "testing/xvfb.h"
 
 #include <QDir>
 
+#include <chrono>
 #include <cstdio>
-#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace screenshots {
 
 namespace {
 
-std::map<std::string, Use>& scenes() {
-    static std::map<std::string, Use> all;
-    return all;
+using namespace std::chrono_literals;
+using desktop::Step;
+using rt::testing::XvfbSession;
+
+bool same(const QImage& a, const QImage& b) {
+    return a.size() == b.size() && a == b;
 }
 
-bool same(const QImage& a, const QImage& b, QRect area = {}) {
-    if (a.size() != b.size())
-        return false;
-    return area.isNull() ? a == b : a.copy(area) == b.copy(area);
-}
-
-} // namespace
-
-bool registerScene(const std::string& program, Use use) {
-    scenes()[program] = std::move(use);
-    return true;
-}
-
-QImage afterChange(XvfbSession& s, const QImage& before, QRect area,
-                   std::chrono::milliseconds timeout) {
-    s.grabUntil([&](const QImage& now) { return !same(now, before, area); }, timeout);
+// The window once it has changed from before and then stood still for two grabs.
+QImage afterChange(XvfbSession& s, const QImage& before) {
+    s.grabUntil([&](const QImage& now) { return !same(now, before); }, 20s);
     QImage last;
     return s.grabUntil(
         [&](const QImage& now) {
@@ -48,15 +42,81 @@ QImage afterChange(XvfbSession& s, const QImage& before, QRect area,
             last = now;
             return still;
         },
-        timeout);
+        20s);
 }
 
-QImage after(XvfbSession& s, std::chrono::milliseconds wait) {
-    const auto end = std::chrono::steady_clock::now() + wait;
-    return s.grabUntil([&](const QImage&) { return std::chrono::steady_clock::now() >= end; },
-                       wait + std::chrono::seconds(5));
+// The program's form laid out offscreen and taken through the same steps: where its
+// controls lie in the real window as the use goes on.
+struct Layout {
+    explicit Layout(const desktop::Program& p) : d(p.name), form(p.make(d.env())), window(*form) {
+        d.start(*form);
+    }
+    QPoint centre(const Step& step) const {
+        const rt::Control* c = desktop::findControl(*form, step.control, step.index);
+        if (!c)
+            return {};
+        if (const QWidget* w = window.widgetFor(*c))
+            return w->mapTo(&window, w->rect().center());
+        return window.pixelRect(c->bounds()).center();
+    }
+    rt::testing::Driver d;
+    std::unique_ptr<rt::Form> form;
+    rt::qt::FormWindow window;
+};
+
+// The use with real pointer and key events; the window as it leaves it.
+QImage playUse(XvfbSession& s, const desktop::Program& p, const QImage& start) {
+    Layout l(p);
+    bool waited = false;
+    for (const Step& step : p.use.use) {
+        const QPoint at = l.centre(step);
+        const auto point = [&](std::size_t i) {
+            return QPoint(int(step.at[i] + 0.5), int(step.at[i + 1] + 0.5));
+        };
+        waited = false;
+        switch (step.verb) {
+        case Step::Verb::Click:
+        case Step::Verb::Select:
+            s.click(at.x(), at.y());
+            break;
+        case Step::Verb::Type:
+            s.click(at.x(), at.y());
+            s.type(step.text);
+            break;
+        case Step::Verb::ClickAt:
+            s.click(point(0).x(), point(0).y());
+            break;
+        case Step::Verb::Drag: {
+            const QPoint from = point(0), to = point(2);
+            s.moveTo(from.x(), from.y());
+            s.press();
+            for (int k = 1; k <= 6; ++k)
+                s.moveTo(from.x() + (to.x() - from.x()) * k / 6,
+                         from.y() + (to.y() - from.y()) * k / 6);
+            s.release();
+            break;
+        }
+        case Step::Verb::Press:
+        case Step::Verb::Move:
+        case Step::Verb::Release:
+            s.moveTo(point(0).x(), point(0).y());
+            if (step.verb == Step::Verb::Press)
+                s.press();
+            else if (step.verb == Step::Verb::Release)
+                s.release();
+            break;
+        case Step::Verb::Advance:
+            std::this_thread::sleep_for(std::chrono::milliseconds(step.milliseconds));
+            waited = true;
+            break;
+        }
+        desktop::play(l.d, *l.form, {step});
+    }
+    // A use that ends in time passing is shot then; another once the window has settled.
+    return waited ? s.grab() : afterChange(s, start);
 }
 
+} // namespace
 } // namespace screenshots
 
 using screenshots::XvfbSession;
@@ -86,9 +146,8 @@ int main(int argc, char** argv) {
             continue;
         }
         std::vector<std::pair<QImage, const char*>> shots{{s->grab(), "start"}};
-        if (const auto scene = screenshots::scenes().find(program);
-            scene != screenshots::scenes().end())
-            shots.emplace_back(scene->second(*s, shots[0].first), "used");
+        if (const desktop::Program* p = desktop::program(program); p && !p->use.use.empty())
+            shots.emplace_back(screenshots::playUse(*s, *p, shots[0].first), "used");
         for (const auto& [image, state] : shots) {
             const QString file = out.filePath(
                 QStringLiteral("%1-%2.png").arg(QString::fromStdString(program), state));

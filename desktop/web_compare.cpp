@@ -11,14 +11,9 @@
 // -diff.png (the differing pixels in red over a faded desktop image), report.json, and a
 // table on stdout. Built on demand; a tool, not a test (runtime/web/tests/compare.test.mjs
 // holds its figures to limits).
-#include "Tabulka/form1.h"
-#include "ball/Micek/form1.h"
-#include "ball/bounceball/form1.h"
-#include "brickfall/form1.h"
-#include "carcrash/form1.h"
-#include "greeter/form1.h"
-#include "lapwatch/form1.h"
-#include "testing/offscreen.h"
+#include "desktop/programs.h"
+#include "qt/form_window.h"
+#include "testing/qt_app.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,88 +33,35 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-using rt::testing::OffscreenForm;
-
-// The state, as compare.mjs takes it on the page: the same events, the same test clock.
+// A state each program's use.json declares for the comparison, as pixels.mjs takes it on the
+// page: the same events, the same test clock, the same locale.
 struct Shot {
-    std::string program, state;
-    std::function<QImage()> render;
+    const desktop::Program* program;
+    std::string state;
+    const desktop::State* declared;
 };
 
-// Time moves on as the page's test clock moves: the clock stands at each tick's due time.
-void advance(rt::testing::Driver& d, std::chrono::milliseconds by, std::chrono::milliseconds step) {
-    for (auto done = 0ms; done < by; done += step) {
-        const auto now = std::min(step, by - done);
-        d.clock().value += double(now.count()) / 86'400'000.0;
-        d.advance(now);
-    }
-}
-
-template <class F> std::function<QImage()> start(const char* program) {
-    return [program] {
-        OffscreenForm<F> f(program, rt::Locale::czech());
-        return f.image();
-    };
-}
-
 std::vector<Shot> shots() {
-    return {
-        {"carcrash", "start", start<carcrash::Form1>("carcrash")},
-        {"brickfall", "start", start<brickfall::Form1>("brickfall")},
-        {"brickfall", "used",
-         [] {
-             OffscreenForm<brickfall::Form1> f("brickfall", rt::Locale::czech());
-             f.driver.type(f.form.tbPocet, "6");
-             f.driver.click(f.form.cbZobraz);
-             return f.image();
-         }},
-        {"bounceball", "start", start<bounceball::Form1>("bounceball")},
-        {"Micek", "start", start<micek::Form1>("Micek")},
-        {"lapwatch", "start", start<lapwatch::Form1>("lapwatch")},
-        {"lapwatch", "used",
-         [] {
-             OffscreenForm<lapwatch::Form1> f("lapwatch", rt::Locale::czech());
-             f.driver.click(f.form.cbStop);
-             advance(f.driver, 3500ms, 1000ms);
-             return f.image();
-         }},
-        {"lapwatch", "english",
-         [] {
-             // The clock's longest English text, which shows whole in a smaller font.
-             OffscreenForm<lapwatch::Form1> f("lapwatch", rt::Locale::english());
-             f.driver.clock().value = 46378.0 + 10.0 / 24 + 45.0 / 1440 + 6.0 / 86400;
-             advance(f.driver, 1000ms, 1000ms); // its tick shows 10:45:07 AM
-             return f.image();
-         }},
-        {"greeter", "start", start<greeter::Form1>("greeter")},
-        {"greeter", "used",
-         [] {
-             OffscreenForm<greeter::Form1> f("greeter", rt::Locale::czech());
-             f.driver.select(f.form.obNoc);
-             f.driver.select(f.form.obStudentka);
-             f.driver.type(f.form.tbJmeno, "Eva");
-             f.driver.click(f.form.cbPozdrav);
-             return f.image();
-         }},
-        {"Tabulka", "start", start<tabulka::Form1>("Tabulka")},
-        {"Tabulka", "used",
-         [] {
-             OffscreenForm<tabulka::Form1> f("Tabulka", rt::Locale::czech());
-             f.driver.type(f.form.tbJmeno, "Eva");
-             f.driver.type(f.form.tbBodu, "42");
-             f.driver.click(f.form.cbVlozit);
-             return f.image();
-         }},
-        {"Tabulka", "blank",
-         [] {
-             // An entry with no name, " - 5": its leading blank shows.
-             OffscreenForm<tabulka::Form1> f("Tabulka", rt::Locale::czech());
-             f.driver.type(f.form.tbBodu, "5");
-             f.driver.click(f.form.cbVlozit);
-             return f.image();
-         }},
-    };
+    std::vector<Shot> all;
+    for (const desktop::Program& p : desktop::programs())
+        for (const auto& [name, state] : p.use.states)
+            all.push_back({&p, name, &state});
+    return all;
+}
+
+// The client area offscreen after the state's steps; empty, with the reason, for a step the
+// form refuses.
+QImage render(const Shot& s, std::string& why) {
+    rt::testing::Driver d(s.program->name,
+                          s.declared->locale == "en" ? rt::Locale::english() : rt::Locale::czech());
+    if (s.declared->clock)
+        d.clock().value = *s.declared->clock;
+    const std::unique_ptr<rt::Form> form = s.program->make(d.env());
+    rt::qt::FormWindow window(*form);
+    d.start(*form);
+    if (!desktop::play(d, *form, s.declared->steps, &why))
+        return {};
+    return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // A channel's difference that counts: more than antialiasing's faint steps.
@@ -229,11 +171,16 @@ int main(int argc, char** argv) {
                 "largest region (pixels: box)");
     const std::vector<std::string> only(argv + 3, argv + argc);
     for (const Shot& s : shots()) {
-        const std::string id = s.program + "-" + s.state;
+        const std::string id = s.program->name + "-" + s.state;
         if (!only.empty() && std::find(only.begin(), only.end(), id) == only.end())
             continue;
         const QString name = QString::fromStdString(id);
-        const QImage desktop = s.render().convertToFormat(QImage::Format_RGB32);
+        std::string why;
+        const QImage desktop = render(s, why);
+        if (desktop.isNull()) {
+            std::fprintf(stderr, "%s: %s\n", id.c_str(), why.c_str());
+            return 1;
+        }
         desktop.save(out.filePath(name + "-desktop.png"));
         const QImage page =
             QImage(web.filePath(name + ".png")).convertToFormat(QImage::Format_RGB32);
@@ -254,7 +201,7 @@ int main(int argc, char** argv) {
         std::printf("%-22s %9s %8.2f%% %8.2f%%  %d: %dx%d at %d,%d\n", qPrintable(name),
                     qPrintable(size), 100 * r.differing, 100 * r.shifted, r.largestPixels,
                     r.largest.width(), r.largest.height(), r.largest.x(), r.largest.y());
-        report.append(QJsonObject{{"program", QString::fromStdString(s.program)},
+        report.append(QJsonObject{{"program", QString::fromStdString(s.program->name)},
                                   {"state", QString::fromStdString(s.state)},
                                   {"sameSize", r.sameSize},
                                   {"differing", r.differing},

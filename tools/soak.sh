@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # tools/soak.sh [seconds]: each program in a real window on an X server of its own (Xvfb),
 # driven by real pointer and key events (XTEST, through xdotool) for 60 seconds, its
-# resident memory (VmRSS) read once a second. Then brickfall rebuilds a pyramid of 73 rows
-# 1000 times in its window. Prints one line a program: the memory after the first 5 s, the
-# largest after it, at the end, and the growth; fails when a program died or grew by 1 MiB
-# or more after its first 5 s.
+# resident memory (VmRSS) read once a second. The gestures are each program's own, from its
+# use.json; a program that declares a repeat there (one button clicked again and again, as
+# a pyramid of 73 rows rebuilt 1000 times) runs it too, in another window of its own, marked
+# with a star. Prints one line a program: the memory after the first 5 s, the largest after
+# it, at the end, and the growth; fails when a program died or grew by 1 MiB or more after
+# its first 5 s.
 #
 # RT_BUILD names the build directory (build/release by default); the programs are built
-# there first. The events come from a fixed seed (RT_SOAK_SEED, 1 by default).
+# there first. The events come from a fixed seed (RT_SOAK_SEED, 1 by default); RT_SOAK_REPEATS
+# sets how many times a repeat clicks.
 source "$(dirname "$0")/setup.sh"
 source "$RT_ROOT/runtime/testing/xvfb.sh"
 rt_install_packages RT_RUN_PACKAGES RT_TEST_PACKAGES
@@ -16,12 +19,11 @@ set +euo pipefail # a gesture that misses, or a program killed at the end, stops
 seconds=${1:-60}
 build=${RT_BUILD:-$RT_ROOT/build/release}
 seed=${RT_SOAK_SEED:-1}
-rebuilds=${RT_SOAK_REBUILDS:-1000}
 mapfile -t programs < <(rt_programs | awk '{ print $1 }')
 limit_kb=1024
 
 rt_configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --target "${programs[@]}" >/dev/null || exit 1
+cmake --build "$build" --target "${programs[@]}" desktop_soak_gestures >/dev/null || exit 1
 
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
@@ -78,8 +80,9 @@ dismiss() {
 rnd() { echo $((RANDOM % $1)); }
 button() { local b=(1 1 1 2 3); echo "${b[$(rnd 5)]}"; }
 
-# One gesture of each program: what a user does in it, anywhere in and about its window.
-# A program with no gesture of its own here gets clicks, drags and keys anywhere.
+# One gesture of each program: what a user does in it, anywhere in and about its window, as
+# its use.json declares (desktop_soak_gestures gives them with the controls' places). A
+# program with none declared gets clicks, drags and keys anywhere.
 gesture_any() {
     case $(rnd 4) in
     0) drag $(rnd 640) $(rnd 480) $(rnd 640) $(rnd 480) "$(button)" ;;
@@ -87,53 +90,64 @@ gesture_any() {
     *) click_at $(rnd 640) $(rnd 480) "$(button)"; dismiss ;;
     esac
 }
-gesture_carcrash() {
-    case $(rnd 6) in
-    0) click_at 80 28 ;;                                                     # Spustit
-    *) click_at $(($(rnd 700) - 40)) $(($(rnd 420) - 40)) "$(button)" ;;   # aim the blue car
+# A number as declared, or one drawn from a range "a..b".
+pick() {
+    if [[ $1 == *..* ]]; then
+        local lo=${1%..*} hi=${1#*..}
+        echo $((lo + $(rnd $((hi - lo + 1)))))
+    else
+        echo "${1%.*}"
+    fi
+}
+# A text as declared, each "{a..b}" in it a number drawn from the range.
+fill() {
+    local text=$1
+    while [[ $text =~ \{(-?[0-9]+\.\.-?[0-9]+)\} ]]; do
+        text=${text/"${BASH_REMATCH[0]}"/$(pick "${BASH_REMATCH[1]}")}
+    done
+    printf %s "$text"
+}
+# play_step BUTTON WORDS...: one step of a declared gesture.
+play_step() {
+    local b=$1 verb=$2
+    shift 2
+    case $verb in
+    clickAt) click_at "$(pick "$1")" "$(pick "$2")" "$b" ;;
+    type) type_into "$1" "$2" "$(fill "${3-}")" ;;
+    drag) drag "$(pick "$1")" "$(pick "$2")" "$(pick "$3")" "$(pick "$4")" "$b" ;;
+    press) xdotool mousemove $(at "$(pick "$1")" "$(pick "$2")") mousedown "$b" ;;
+    move) xdotool mousemove $(at "$(pick "$1")" "$(pick "$2")") ;;
+    release) xdotool mousemove $(at "$(pick "$1")" "$(pick "$2")") mouseup "$b" ;;
+    advance) xdotool sleep "$(awk -v ms="$1" 'BEGIN { print ms / 1000 }')" ;;
     esac
 }
-gesture_brickfall() {
-    case $(rnd 8) in
-    0) type_into 404 32 "$((1 + $(rnd 30)))"; click_at 568 32 ;;            # build
-    1) local refused=(0 abc -3 "" 99999)
-       type_into 404 32 "${refused[$(rnd 5)]}"; click_at 568 32; dismiss ;;  # refused
-    *) click_at $(rnd 728) $((300 + $(rnd 200))) ;;                        # a brick
-    esac
+# load_gestures FILE: the declared gestures into GESTURES (one line each) and their weights.
+load_gestures() {
+    GESTURES=() WEIGHTS=() TOTAL=0
+    local kind weight rest
+    while IFS=$'\t' read -r kind weight rest; do
+        [ "$kind" = gesture ] || continue
+        GESTURES+=("$rest")
+        WEIGHTS+=("$weight")
+        TOTAL=$((TOTAL + weight))
+    done <"$1"
 }
-gesture_ball() {
-    case $(rnd 10) in
-    0) click_at 568 24 ;;                                                    # Reset
-    *) drag $(rnd 628) $(rnd 411) $(rnd 628) $(rnd 411) "$(button)" ;;      # aim and throw
-    esac
-}
-gesture_bounceball() { gesture_ball; }
-gesture_Micek() { gesture_ball; }
-gesture_lapwatch() {
-    case $(rnd 4) in
-    0) click_at 315 255 ;;                                                   # Start/Stop
-    1) click_at 108 256 ;;                                                   # Reset/split
-    2) drag 228 68 $((200 + $(rnd 60))) $((60 + $(rnd 20))) "$(button)" ;;  # the date, held
-    3) xdotool sleep 0.3 ;;                                                  # the clock ticks
-    esac
-}
-gesture_greeter() {
-    # Everything but the greeting, which would end the asking for good: the options, names
-    # typed and taken back, and Pozdrav with no name, which answers with a message box.
-    case $(rnd 4) in
-    0) click_at 40 $((32 + 28 * $(rnd 2))) ;;                                 # Den / Noc
-    1) click_at 210 $((32 + 28 * $(rnd 2))) ;;                                # Student / Studentka
-    2) type_into 164 100 "Jméno $(rnd 1000)" ;;
-    3) type_into 164 100 ""; click_at 180 168; dismiss ;;
-    esac
-}
-gesture_Tabulka() {
-    type_into 88 207 "Hráč $(rnd 100)"
-    case $(rnd 5) in
-    0) type_into 248 207 "hodně" ;;
-    *) type_into 248 207 "$(($(rnd 200) - 20))" ;;
-    esac
-    click_at 96 248
+# One declared gesture, drawn by weight; then any message box it opened is dismissed.
+gesture_declared() {
+    local r=$(rnd "$TOTAL") i=0
+    while [ "$r" -ge "${WEIGHTS[$i]}" ]; do
+        r=$((r - WEIGHTS[i]))
+        i=$((i + 1))
+    done
+    local any steps step words
+    IFS=$'\t' read -r -a steps <<<"${GESTURES[$i]}"
+    any=${steps[0]}
+    local b=1
+    [ "$any" = 1 ] && b=$(button)
+    for step in "${steps[@]:1}"; do
+        IFS=$'\x1f' read -r -a words <<<"$step"
+        play_step "$b" "${words[@]}"
+    done
     dismiss
 }
 
@@ -169,8 +183,9 @@ soak() { # name
     launch "$name" || { kill "$XVFB_PID"; return 1; }
     sample "$PID" "$samples" &
     local end=$((SECONDS + seconds))
-    local gesture=gesture_$name
-    declare -F "$gesture" >/dev/null || gesture=gesture_any
+    local gesture=gesture_any
+    load_gestures "$work/$name.gestures"
+    [ "$TOTAL" -gt 0 ] && gesture=gesture_declared
     while [ $SECONDS -lt $end ] && kill -0 "$PID" 2>/dev/null; do
         "$gesture"
         events=$((events + 1))
@@ -183,18 +198,26 @@ soak() { # name
     report "$name" "$samples" "$alive" "  ($events gestures in ${seconds} s)"
 }
 
-# brickfall: 73 rows built again and again through the real button.
-rebuild() {
-    local samples=$work/rebuild.rss
+# A program's repeat, where its use.json declares one: after the setup, one control clicked
+# again and again through the real pointer.
+repeat() { # name
+    local name=$1 samples=$work/$1-repeat.rss kind times x y about
+    IFS=$'\t' read -r kind times x y about < <(grep '^repeat' "$work/$name.gestures")
+    times=${RT_SOAK_REPEATS:-$times}
     start_x || return 1
-    launch brickfall || { kill "$XVFB_PID"; return 1; }
+    launch "$name" || { kill "$XVFB_PID"; return 1; }
     sample "$PID" "$samples" &
-    type_into 404 32 73
-    local started=$SECONDS
-    for _ in $(seq $((rebuilds / 10))); do
-        xdotool mousemove $(at 568 32) click --repeat 10 --delay 40 1
+    local steps step words
+    IFS=$'\t' read -r -a steps < <(grep '^setup' "$work/$name.gestures" | cut -f2-)
+    for step in "${steps[@]}"; do
+        IFS=$'\x1f' read -r -a words <<<"$step"
+        play_step 1 "${words[@]}"
     done
-    # The clicks are queued; the last build is done when the program goes idle.
+    local started=$SECONDS
+    for _ in $(seq $((times / 10))); do
+        xdotool mousemove $(at "$x" "$y") click --repeat 10 --delay 40 1
+    done
+    # The clicks are queued; the last one is done when the program goes idle.
     local cpu last=-1
     while cpu=$(awk '{ print $14 + $15 }' "/proc/$PID/stat" 2>/dev/null) && [ "$cpu" != "$last" ]; do
         last=$cpu
@@ -205,16 +228,19 @@ rebuild() {
     kill "$PID" 2>/dev/null
     wait "$PID" 2>/dev/null
     kill "$XVFB_PID"
-    report "brickfall73" "$samples" "$alive" \
-        "  ($rebuilds rebuilds of 2701 bricks in ${took} s, $((last / ticks)) s of CPU)"
+    report "$name*" "$samples" "$alive" \
+        "  ($((times / 10 * 10)) $about in ${took} s, $((last / ticks)) s of CPU)"
 }
 
 echo "program     after 5 s  largest    at end     growth"
 status=0
 for p in "${programs[@]}"; do
+    QT_QPA_PLATFORM=offscreen "$build/bin/desktop_soak_gestures" "$p" >"$work/$p.gestures" 2>/dev/null
     soak "$p" >"$work/$p.out" 2>&1 &
+    if grep -q '^repeat' "$work/$p.gestures"; then
+        repeat "$p" >"$work/$p-repeat.out" 2>&1 &
+    fi
 done
-[[ " ${programs[*]} " == *" brickfall "* ]] && rebuild >"$work/rebuild.out" 2>&1 &
 for job in $(jobs -p); do
     wait "$job" || status=1
 done

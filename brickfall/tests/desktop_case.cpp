@@ -1,27 +1,21 @@
+// brickfall for the desktop harnesses; its typical use is declared in ../use.json.
 #include "brickfall/form1.h"
-#include "program_cases.h"
+#include "desktop/programs.h"
 
-#include <gtest/gtest.h>
-
-namespace desktop_tests {
 namespace {
 
-// A pyramid of six rows, then two neighbours in its bottom row clicked away: the brick that
-// rested on both falls to the floor.
-[[maybe_unused]] const bool registered = registerProgram<brickfall::Form1>(
-    {.name = "brickfall", .tabOrder = {"tbPocet", "cbZobraz"}},
-    [](rt::testing::Driver& d, brickfall::Form1& f) {
-        ASSERT_TRUE(d.type(f.tbPocet, "6"));
-        ASSERT_TRUE(d.click(f.cbZobraz));
-        const rt::Integer last = rt::Integer(f.imCihla.Count() - 1);
-        ASSERT_GE(last, 20);
-        const rt::Integer resting = rt::Integer(last - 8); // on last - 3 and last - 2
-        const rt::Single topBefore = f.imCihla[resting].Top;
-        ASSERT_TRUE(d.click(f.imCihla[rt::Integer(last - 2)]));
-        ASSERT_TRUE(d.click(f.imCihla[rt::Integer(last - 3)]));
-        EXPECT_TRUE(d.messages().empty());
-        EXPECT_EQ(f.imCihla[resting].Top, topBefore + f.imCihla[0].Height.get());
+// Six rows are 21 bricks; of the two clicked away in the bottom row, 18 and 17, brick 12
+// rested on both and has fallen one row, onto the floor.
+[[maybe_unused]] const bool registered = desktop::registerProgram<brickfall::Form1>(
+    "brickfall", [](rt::testing::Driver& d, brickfall::Form1& f) -> std::string {
+        desktop::Faults faults;
+        faults.check(d.messages().empty(), "a message box came up")
+            .check(f.imCihla.Count() == 21, "not 21 bricks: " + std::to_string(f.imCihla.Count()));
+        if (f.imCihla.Count() == 21)
+            faults.check(!f.imCihla[17].Visible && !f.imCihla[18].Visible, "a clicked brick stays")
+                .check(f.imCihla[12].Top == f.imCihla[19].Top, "brick 12 did not fall to the floor")
+                .check(f.imCihla[13].Top < f.imCihla[19].Top, "brick 13 fell");
+        return faults;
     });
 
 } // namespace
-} // namespace desktop_tests

@@ -1,27 +1,16 @@
+// carcrash for the desktop harnesses; its typical use is declared in ../use.json.
 #include "carcrash/form1.h"
-#include "program_cases.h"
+#include "desktop/programs.h"
 
-#include <gtest/gtest.h>
-
-namespace desktop_tests {
 namespace {
 
-using namespace std::chrono_literals;
-
-// The picture boxes take the focus too, the red car's first. The use: the blue car driven
-// to the middle, then the red car sent in until they crash.
-[[maybe_unused]] const bool registered = registerProgram<carcrash::Form1>(
-    {.name = "carcrash", .tabOrder = {"Command1", "pbAuto1", "pbAuto0"}},
-    [](rt::testing::Driver& d, carcrash::Form1& f) {
-        d.press(300, 280);
-        d.release(300, 280);
-        ASSERT_TRUE(advanceUntil(
-            d, [&] { return !d.timerRunning(f.Timer1); }, 50ms, 60s));
-        ASSERT_TRUE(d.click(f.Command1));
-        ASSERT_TRUE(advanceUntil(
-            d, [&] { return !d.timerRunning(f.Timer2); }, 20ms, 60s));
-        EXPECT_TRUE(f.scene().carsOverlap());
+// The blue car has arrived and the red one has crashed into it: both timers are done.
+[[maybe_unused]] const bool registered = desktop::registerProgram<carcrash::Form1>(
+    "carcrash", [](rt::testing::Driver& d, carcrash::Form1& f) -> std::string {
+        return desktop::Faults()
+            .check(!d.timerRunning(f.Timer1), "the blue car is still driving")
+            .check(!d.timerRunning(f.Timer2), "the red car is still driving")
+            .check(f.scene().carsOverlap(), "the cars have not crashed");
     });
 
 } // namespace
-} // namespace desktop_tests

@@ -2,9 +2,10 @@
 // private session bus and the AT-SPI bus (at-spi2-core), its accessible tree is read from
 // this process over D-Bus, the way Orca reads it. Every control must say what it is (its
 // role), what it is called (a name from the layout, Czech where the layout names it) and
-// where it stands (inside the window while shown); after a press made over AT-SPI, the tree
-// follows, and a text that changes is announced to the listener. Skipped, with the reason,
-// where the buses cannot start.
+// where it stands (inside the window while shown); after the program's typical use (its
+// use.json), made over AT-SPI where a control takes it, the tree follows, and a text that
+// changes is announced to the listener. Skipped, with the reason, where the buses cannot start.
+#include "desktop/use.h"
 #include "installed_programs.h"
 #include "testing/xvfb.h"
 
@@ -43,6 +44,7 @@ using rt::testing::XvfbSession;
 constexpr const char* kBusLauncher = "/usr/libexec/at-spi-bus-launcher";
 constexpr const char* kAccessible = "org.a11y.atspi.Accessible";
 // AT-SPI's state bits (AtspiStateType).
+constexpr int kPressed = 20;
 constexpr int kShowing = 25;
 constexpr int kVisible = 30;
 
@@ -266,13 +268,14 @@ public:
         }
     }
 
-    // Presses through the control's action named "Press", as a screen reader's user does.
+    // Presses through the control's action ("Press", or "Toggle" for an option), as a screen
+    // reader's user does; false for a control with neither.
     bool press(const Ref& control) {
         const QDBusMessage count = call(control, "org.a11y.atspi.Action", "GetNActions");
         const int n = first(count).toInt();
         for (int i = 0; i < n; ++i) {
             const QDBusMessage action = call(control, "org.a11y.atspi.Action", "GetName", {i});
-            if (first(action).toString() == "Press")
+            if (const QString name = first(action).toString(); name == "Press" || name == "Toggle")
                 return first(call(control, "org.a11y.atspi.Action", "DoAction", {i})).toBool();
         }
         return false;
@@ -333,143 +336,66 @@ enum class Place {
     Inside,  // shown, with a size, within the window's client area
     Hidden,  // not shown
     Outside, // shown on the form, but wholly beyond the window's edge: not showing
+    Any,     // wherever the program's own clock has taken it
 };
 
+// One control as the program's use.json says AT-SPI reads it.
 struct Expected {
-    const char* role;
-    std::string name; // exactly, or a pattern where pattern is set
+    desktop::Spoken spoken;
     Place place = Place::Inside;
-    bool pattern = false;
     bool matches(const Node& n) const {
-        if (n.role != QString::fromUtf8(role))
+        if (n.role != QString::fromStdString(spoken.role))
             return false;
-        const QString want = QString::fromStdString(name);
-        return pattern ? QRegularExpression(QStringLiteral("\\A(?:%1)\\z").arg(want))
-                             .match(n.name)
-                             .hasMatch()
-                       : n.name == want;
+        const QString want = QString::fromStdString(spoken.name);
+        return spoken.pattern ? QRegularExpression(QStringLiteral("\\A(?:%1)\\z").arg(want))
+                                    .match(n.name)
+                                    .hasMatch()
+                              : n.name == want;
     }
 };
 
-// What a user does before the tree is read again, through AT-SPI alone.
-struct Step {
-    const char* press;           // the name of the control to press
-    const char* text = nullptr;  // typed first into the text box of this name
-    const char* value = nullptr; // what is typed
-    std::vector<Expected> after; // the whole tree once the press has taken effect
-    // A name a screen reader is told of after the press (a pattern), from a drawn control.
-    const char* announced = nullptr;
-};
+std::vector<Expected> expected(const std::vector<desktop::Spoken>& declared) {
+    std::vector<Expected> list;
+    for (const desktop::Spoken& s : declared)
+        list.push_back({s, s.place == "hidden"    ? Place::Hidden
+                           : s.place == "outside" ? Place::Outside
+                           : s.place == "any"     ? Place::Any
+                                                  : Place::Inside});
+    return list;
+}
 
+// A program as its directory declares it: the window's caption and every control at start,
+// the typical use (made through AT-SPI, and with XTest where no control takes it), every
+// control after it, and a name a screen reader is told of once the use has taken effect.
 struct ProgramCase {
-    const char* program;
-    const char* caption;
-    std::vector<Expected> controls; // every control of the window, as it starts
-    std::optional<Step> step;
+    std::string program;
+    std::string file;
+    std::string caption;
+    std::vector<Expected> controls, after;
+    std::vector<desktop::Step> use;
+    std::string announced;
 };
 
 void PrintTo(const ProgramCase& c, std::ostream* out) {
     *out << c.program;
 }
 
-constexpr Place kHidden = Place::Hidden, kOutside = Place::Outside;
-
-// A pyramid's bricks, each a button named by its number.
-std::vector<Expected> bricks(int count) {
-    std::vector<Expected> list;
-    for (int i = 0; i < count; ++i)
-        list.push_back({"push button", "cihla " + std::to_string(i)});
-    return list;
-}
-
-template <class... Lists> std::vector<Expected> join(const Lists&... lists) {
-    std::vector<Expected> all;
-    (all.insert(all.end(), lists.begin(), lists.end()), ...);
-    return all;
-}
-
-// The names are the layouts' captions and accessible names, and the label laid out for each
-// text box; a clock reads as a time.
+// The programs built here, each with its declaration.
 const std::vector<ProgramCase>& cases() {
-    // clang-format off
-    static const std::vector<Expected> brickfallForm = {
-        {"push button", "Zobraz"},
-        {"text", "Zadej pocet urovni pyramidy:"},
-        {"label", "Zadej pocet urovni pyramidy:"},
-    };
-    static const std::vector<Expected> ball = {
-        {"push button", "Reset"},
-        {"separator", "mířicí čára", kHidden}, // the aim line, shown while dragging
-        {"graphic", "míček"},
-    };
-    // The greeter's form, all shown or all hidden.
-    const auto greeterForm = [](Place place) {
-        return std::vector<Expected>{
-            {"panel", "Jaky je cas?", place},
-            {"radio button", "Den", place},
-            {"radio button", "Noc", place},
-            {"panel", "Kdo jsi?", place},
-            {"radio button", "Student", place},
-            {"radio button", "Studentka", place},
-            {"text", "Tvoje jmeno?", place},
-            {"label", "Tvoje jmeno?", place},
-            {"push button", "Pozdrav", place},
-        };
-    };
-    static const std::vector<ProgramCase> all = {
-        {"carcrash", "Form1",
-         {{"push button", "Spustit"},
-          {"graphic", "modré auto", kOutside},
-          {"graphic", "červené auto", kOutside}},
-         // The red car drives in.
-         Step{"Spustit", nullptr, nullptr,
-              {{"push button", "Spustit"},
-               {"graphic", "modré auto", kOutside},
-               {"graphic", "červené auto"}}}},
-        {"brickfall", "Form1",
-         join(brickfallForm, std::vector<Expected>{{"push button", "cihla 0", kHidden}}),
-         Step{"Zobraz", "Zadej pocet urovni pyramidy:", "3", join(brickfallForm, bricks(6))}},
-        {"bounceball", "Form1", ball, std::nullopt},
-        {"Micek", "Form1", ball, std::nullopt},
-        {"lapwatch", "Form1",
-         {{"push button", "Start"},
-          {"push button", "Reset"},
-          {"label", "\\d{1,2}:\\d\\d:\\d\\d.*", Place::Inside, true}, // the clock
-          {"label", "00:00:00"}},
-         // The stopwatch runs: its buttons say what they do now, and its count goes on.
-         Step{"Start", nullptr, nullptr,
-              {{"push button", "Stop"},
-               {"push button", "Mezičas"},
-               {"label", "\\d{1,2}:\\d\\d:\\d\\d.*", Place::Inside, true},
-               {"label", "00:00:0[1-9]", Place::Inside, true}},
-              "00:00:0[1-9]"}},
-        {"greeter", "Slozity pozdrav",
-         join(greeterForm(Place::Inside),
-              std::vector<Expected>{{"push button", "Konec", kHidden},
-                                    {"label", ""}}), // the greeting, not yet given
-         // The greeting takes the window: the form goes, Konec comes.
-         Step{"Pozdrav", "Tvoje jmeno?", "Eva",
-              join(greeterForm(kHidden),
-                   std::vector<Expected>{{"push button", "Konec"},
-                                         {"label", ".*Eva.*", Place::Inside, true}}),
-              ".*Eva.*"}},
-        {"Tabulka", "Tabulka",
-         {{"text", "Jméno:"},
-          {"text", "Počet bodů:"},
-          {"push button", "Vložit do tabulky"},
-          {"label", "Výsledková listina:"},
-          {"label", "1. místo:"},
-          {"label", "2. místo:"},
-          {"label", "3. místo:"},
-          {"label", "nikdo"},
-          {"label", "nikdo"},
-          {"label", "nikdo"},
-          {"label", "Jméno:"},
-          {"label", "Počet bodů:"},
-          {"separator", "oddělovač"}},
-         std::nullopt},
-    };
-    // clang-format on
+    static const std::vector<ProgramCase> all = [] {
+        std::vector<std::string> names;
+        for (const InstalledProgram& p : kInstalledPrograms)
+            names.push_back(p.name);
+        std::vector<ProgramCase> list;
+        try {
+            for (const desktop::ProgramUse& u : desktop::readUses(RT_SOURCE_DIR, names))
+                list.push_back({u.program, u.file, u.spoken.caption, expected(u.spoken.start),
+                                expected(u.spoken.used), u.use, u.spoken.announced});
+        } catch (const desktop::UseError& e) {
+            ADD_FAILURE() << e.what();
+        }
+        return list;
+    }();
     return all;
 }
 
@@ -504,12 +430,15 @@ std::string compare(const std::vector<Node>& nodes, const std::vector<Expected>&
             if (n.showing() || n.extents.isEmpty() || window.intersects(n.extents))
                 line << "not an unseen place beyond the window: " << n << "\n";
             break;
+        case Place::Any:
+            break;
         }
         faults += line.str();
     }
     for (std::size_t i = 0; i < expected.size(); ++i)
         if (!used[i])
-            faults += std::string("missing: ") + expected[i].role + " '" + expected[i].name + "'\n";
+            faults +=
+                "missing: " + expected[i].spoken.role + " '" + expected[i].spoken.name + "'\n";
     return faults;
 }
 
@@ -534,7 +463,7 @@ TEST_P(ThroughAtSpi, EveryControlHasARoleANameAndAPlace) {
     std::optional<Ref> app;
     std::vector<Ref> frames;
     waitFor(30s, [&] {
-        app = atspi.application(QString::fromUtf8(c.program));
+        app = atspi.application(QString::fromStdString(c.program));
         frames = app ? atspi.children(*app) : std::vector<Ref>{};
         return !frames.empty();
     });
@@ -542,40 +471,95 @@ TEST_P(ThroughAtSpi, EveryControlHasARoleANameAndAPlace) {
     ASSERT_EQ(frames.size(), 1u);
     const Node frame = atspi.node(frames[0]);
     EXPECT_EQ(frame.role, QStringLiteral("frame"));
-    EXPECT_EQ(frame.name, QString::fromUtf8(c.caption));
+    EXPECT_EQ(frame.name, QString::fromStdString(c.caption));
     EXPECT_EQ(frame.extents, *window) << frame;
 
     std::vector<Node> nodes;
     atspi.collect(frames[0], nodes);
     EXPECT_EQ(compare(nodes, c.controls, *window), "");
 
-    if (!c.step)
-        return;
-    const Step& step = *c.step;
-    const auto find = [&](const char* role, const char* name) {
-        for (const Node& n : nodes)
-            if (n.role == QString::fromUtf8(role) && n.name == QString::fromUtf8(name))
-                return n.ref;
-        ADD_FAILURE() << "no " << role << " '" << name << "'";
-        return Ref{};
+    // The use, step by step: a control's step goes to the control read now that its
+    // declaration names; time passes on the program's own clock.
+    const auto control = [&](const desktop::Step& step) -> std::optional<Node> {
+        std::optional<Node> found;
+        waitFor(30s, [&] {
+            nodes.clear();
+            atspi.collect(frames[0], nodes);
+            for (const std::vector<Expected>* list : {&c.controls, &c.after})
+                for (const Expected& e : *list)
+                    if (e.spoken.control == step.control && e.spoken.index == step.index)
+                        for (const Node& n : nodes)
+                            if (e.matches(n) && n.showing())
+                                found = n;
+            return found.has_value();
+        });
+        return found;
     };
-    if (step.text) {
-        ASSERT_TRUE(atspi.setText(find("text", step.text), QString::fromUtf8(step.value)));
+    const auto point = [](const desktop::Step& step, std::size_t i) {
+        return QPoint(int(step.at[i] + 0.5), int(step.at[i + 1] + 0.5));
+    };
+    for (const desktop::Step& step : c.use) {
+        using Verb = desktop::Step::Verb;
+        switch (step.verb) {
+        case Verb::Click:
+        case Verb::Select:
+        case Verb::Type: {
+            const std::optional<Node> n = control(step);
+            ASSERT_TRUE(n) << c.file << ": no " << step.control << " showing for a step";
+            if (step.verb == Verb::Type) {
+                ASSERT_TRUE(atspi.setText(n->ref, QString::fromStdString(step.text)));
+            } else if (atspi.press(n->ref)) {
+                // A button pressed this way stays down a moment before it clicks: the next
+                // step waits for the click.
+                EXPECT_TRUE(
+                    waitFor(5s, [&] { return !(atspi.node(n->ref).states >> kPressed & 1); }))
+                    << step.control << " stays pressed";
+            } else {
+                // A control the form draws itself takes the pointer, as a user's click.
+                const QPoint at = n->extents.center() - window->topLeft();
+                screen->click(at.x(), at.y());
+            }
+            break;
+        }
+        case Verb::ClickAt:
+            screen->click(point(step, 0).x(), point(step, 0).y());
+            break;
+        case Verb::Drag: {
+            const QPoint from = point(step, 0), to = point(step, 2);
+            screen->moveTo(from.x(), from.y());
+            screen->press();
+            screen->moveTo((from.x() + to.x()) / 2, (from.y() + to.y()) / 2);
+            screen->moveTo(to.x(), to.y());
+            screen->release();
+            break;
+        }
+        case Verb::Press:
+        case Verb::Move:
+        case Verb::Release:
+            screen->moveTo(point(step, 0).x(), point(step, 0).y());
+            if (step.verb == Verb::Press)
+                screen->press();
+            else if (step.verb == Verb::Release)
+                screen->release();
+            break;
+        case Verb::Advance: // the real clock runs on while the tree is read below
+            break;
+        }
     }
-    ASSERT_TRUE(atspi.press(find("push button", step.press))) << "no press on " << step.press;
-    // The press takes effect on the program's own time: read until the tree is as expected.
+    // The use takes effect on the program's own time: read until the tree is as expected.
     std::string faults;
     waitFor(30s, [&] {
         nodes.clear();
         atspi.collect(frames[0], nodes);
-        faults = compare(nodes, step.after, *window);
+        faults = compare(nodes, c.after, *window);
         return faults.empty();
     });
-    EXPECT_EQ(faults, "") << "after pressing " << step.press;
+    EXPECT_EQ(faults, "") << "after the use";
 
-    if (!step.announced)
+    if (c.announced.empty())
         return;
-    const QRegularExpression announced(QStringLiteral("\\A(?:%1)\\z").arg(step.announced));
+    const QRegularExpression announced(
+        QStringLiteral("\\A(?:%1)\\z").arg(QString::fromStdString(c.announced)));
     std::size_t read = 0;
     const auto heard = [&] {
         for (; read < atspi.names.heard.size(); ++read)
@@ -583,24 +567,22 @@ TEST_P(ThroughAtSpi, EveryControlHasARoleANameAndAPlace) {
                 return true;
         return false;
     };
-    EXPECT_TRUE(waitFor(30s, heard)) << "no control announced renamed to " << step.announced << " ("
+    EXPECT_TRUE(waitFor(30s, heard)) << "no control announced renamed to " << c.announced << " ("
                                      << atspi.names.heard.size() << " renamed)";
 }
 
-// A new program brings what a screen reader should read in it.
+// A new program brings what a screen reader should read in it: its declaration is read.
 TEST(ThroughAtSpiCases, EveryProgramHasItsCase) {
     std::vector<std::string> programs, covered;
     for (const InstalledProgram& p : kInstalledPrograms)
         programs.push_back(p.name);
     for (const ProgramCase& c : cases())
         covered.push_back(c.program);
-    std::sort(programs.begin(), programs.end());
-    std::sort(covered.begin(), covered.end());
     EXPECT_EQ(covered, programs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ThroughAtSpi, ::testing::ValuesIn(cases()),
-                         [](const auto& info) { return std::string(info.param.program); });
+                         [](const auto& info) { return info.param.program; });
 
 } // namespace
 } // namespace desktop_tests

@@ -11,10 +11,21 @@ while read -r name _ description; do
     grep -qF "  $(printf '%-11s' "$name") $description" <<<"$listing" || fail "not listed: $name"
 done < <(grep -v -E '^[[:space:]]*(#|$)' "$root/programs.list")
 
-for asked in micek MICEK Micek mIcEk; do
-    [ "$(bash -c 'source "$1/tools/setup.sh"; rt_program_named "$2"' _ "$root" "$asked")" = Micek ] ||
-        fail "$asked is not Micek"
-done
+# Every program by its name in lower case, in upper case and in mixed case.
+mixed() {
+    local out="" i c
+    for ((i = 0; i < ${#1}; i++)); do
+        c=${1:i:1}
+        if ((i % 2)); then out+=${c^^}; else out+=${c,,}; fi
+    done
+    echo "$out"
+}
+while read -r name _; do
+    for asked in "${name,,}" "${name^^}" "$(mixed "$name")"; do
+        [ "$(bash -c 'source "$1/tools/setup.sh"; rt_program_named "$2"' _ "$root" "$asked")" = "$name" ] ||
+            fail "$asked is not $name"
+    done
+done < <(grep -v -E '^[[:space:]]*(#|$)' "$root/programs.list")
 "$root/run" nosuch >/dev/null 2>"${TMPDIR:-/tmp}/run_test.$$"; status=$?
 grep -q "Unknown program 'nosuch'" "${TMPDIR:-/tmp}/run_test.$$" || fail "no message for nosuch"
 rm -f "${TMPDIR:-/tmp}/run_test.$$"
@@ -23,23 +34,24 @@ echo "./run lists, finds and refuses as it should"
 
 # With no display a program says so in one line that names the web edition, and exits with
 # status 1: no abort, no core dump.
+first=$(grep -v -E '^[[:space:]]*(#|$)' "$root/programs.list" | awk '{ print $1; exit }')
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 (cd "$tmp" && ulimit -c unlimited &&
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE XDG_RUNTIME_DIR="$tmp" \
-        "$root/run" carcrash >out 2>err); status=$?
+        "$root/run" "$first" >out 2>err); status=$?
 [ $status -eq 1 ] || fail "no display: status $status, $(cat "$tmp/err")"
 [ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "no display: not one line: $(cat "$tmp/err")"
-grep -q '^carcrash: no display .*\./run web$' "$tmp/err" || fail "no display: $(cat "$tmp/err")"
+grep -q "^$first: no display .*\./run web\$" "$tmp/err" || fail "no display: $(cat "$tmp/err")"
 compgen -G "$tmp/core*" >/dev/null && fail "no display: a core file"
 # A platform that is not there is no missing display: Qt's own words on it and the plugins
 # there are, no advice to reinstall, status 1.
 (cd "$tmp" && ulimit -c unlimited &&
     env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE QT_QPA_PLATFORM=nosuch XDG_RUNTIME_DIR="$tmp" \
-        "$root/run" carcrash >out 2>err); status=$?
+        "$root/run" "$first" >out 2>err); status=$?
 [ $status -eq 1 ] || fail "no such platform: status $status, $(cat "$tmp/err")"
 grep -q 'platform plugin "nosuch"' "$tmp/err" || fail "no such platform: Qt's words lost: $(cat "$tmp/err")"
-grep -q '^carcrash: .*plugins there are: .*xcb' "$tmp/err" || fail "no such platform: $(cat "$tmp/err")"
+grep -q "^$first: .*plugins there are: .*xcb" "$tmp/err" || fail "no such platform: $(cat "$tmp/err")"
 grep -q -e 'no display' -e 'Reinstalling' "$tmp/err" && fail "no such platform: $(cat "$tmp/err")"
 compgen -G "$tmp/core*" >/dev/null && fail "no such platform: a core file"
 echo "./run with no display says so and exits"

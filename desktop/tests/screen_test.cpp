@@ -3,8 +3,8 @@
 // pictures grow by whole pixels; Tab walks the controls in the program's tab order and
 // shows where the focus went;
 // the executable's icon is found by the program's name.
+#include "desktop/programs.h"
 #include "image_compare.h"
-#include "program_cases.h"
 #include "qt/form_window.h"
 #include "qt/qt_runtime.h"
 #include "testing/qt_app.h"
@@ -24,11 +24,12 @@ namespace desktop_tests {
 
 namespace {
 
+using desktop::Program;
 using rt::qt::FormWindow;
 
 // A program's form in a window of its own, started as the runtime starts it.
 struct Opened {
-    explicit Opened(const ProgramCase& c) : d(c.name), form(c.make(d.env())), window(*form) {
+    explicit Opened(const Program& c) : d(c.name), form(c.make(d.env())), window(*form) {
         d.start(*form);
         window.show();
         QCoreApplication::processEvents();
@@ -112,7 +113,7 @@ void expectDoublesAtRatioTwo(Opened& o) {
 }
 
 // The application exists before any window is made.
-class EachProgram : public ::testing::TestWithParam<ProgramCase> {
+class EachProgram : public ::testing::TestWithParam<Program> {
 protected:
     void SetUp() override { rt::testing::testApplication(); }
 };
@@ -123,7 +124,7 @@ TEST_P(EachProgram, AtRatioTwoTheLayoutDoublesTextsAreSharpAndPicturesGrowByWhol
         SCOPED_TRACE("at start");
         expectDoublesAtRatioTwo(o);
     }
-    GetParam().use(o.d, *o.form);
+    EXPECT_EQ(desktop::playUse(GetParam(), o.d, *o.form), "");
     QCoreApplication::processEvents();
     SCOPED_TRACE("after use");
     expectDoublesAtRatioTwo(o);
@@ -167,19 +168,19 @@ void expectTabGoesRound(Opened& o, const std::vector<std::string>& order) {
 }
 
 TEST_P(EachProgram, TabFollowsTheTabOrderFromTheFirstFocus) {
-    const ProgramCase& c = GetParam();
+    const Program& c = GetParam();
     Opened o(c);
     QApplication::setActiveWindow(&o.window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&o.window));
-    EXPECT_EQ(focusName(o), c.tabOrder.front());
+    EXPECT_EQ(focusName(o), c.use.tabOrder.front());
     {
         SCOPED_TRACE("at start");
-        expectTabGoesRound(o, c.tabOrder);
+        expectTabGoesRound(o, c.use.tabOrder);
     }
-    c.use(o.d, *o.form);
+    EXPECT_EQ(desktop::playUse(c, o.d, *o.form), "");
     QCoreApplication::processEvents();
     SCOPED_TRACE("after use");
-    expectTabGoesRound(o, c.tabOrderAfterUse.value_or(c.tabOrder));
+    expectTabGoesRound(o, c.use.tabOrderAfterUse.value_or(c.use.tabOrder));
 }
 
 // What assistive technology reads of every control, as AT-SPI asks Qt: a role, a place
@@ -212,13 +213,13 @@ void expectEveryControlSpoken(Opened& o) {
 }
 
 TEST_P(EachProgram, AssistiveTechnologyReadsARolePlaceAndNameForEveryControl) {
-    const ProgramCase& c = GetParam();
+    const Program& c = GetParam();
     Opened o(c);
     {
         SCOPED_TRACE("at start");
         expectEveryControlSpoken(o);
     }
-    c.use(o.d, *o.form);
+    EXPECT_EQ(desktop::playUse(c, o.d, *o.form), "");
     QCoreApplication::processEvents();
     SCOPED_TRACE("after use");
     expectEveryControlSpoken(o);
@@ -251,7 +252,7 @@ TEST(ProgramIcon, IsNullForAProgramThatCarriesNone) {
     EXPECT_TRUE(rt::qt::programIcon("").isNull());
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, EachProgram, ::testing::ValuesIn(programs()),
+INSTANTIATE_TEST_SUITE_P(Programs, EachProgram, ::testing::ValuesIn(desktop::programs()),
                          [](const auto& info) { return info.param.name; });
 
 } // namespace

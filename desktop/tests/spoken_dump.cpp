@@ -2,7 +2,7 @@
 // desktop, as JSON on stdout, at start and after the program's typical use: for each control
 // its name in the code, its index, whether it is shown, its role and its accessible name.
 // The browser tests (in the cs-CZ locale, as here) compare the web edition's page with it.
-#include "program_cases.h"
+#include "desktop/programs.h"
 #include "qt/accessibility.h"
 #include "qt/form_window.h"
 #include "testing/qt_app.h"
@@ -67,7 +67,7 @@ int main() {
     using namespace desktop_tests;
     rt::testing::testApplication();
     QJsonObject out;
-    for (const ProgramCase& c : programs()) {
+    for (const desktop::Program& c : desktop::programs()) {
         rt::testing::Driver d(c.name, rt::Locale::czech()); // as the browser tests run
         std::unique_ptr<rt::Form> form = c.make(d.env());
         rt::qt::FormWindow window(*form);
@@ -75,7 +75,10 @@ int main() {
         window.show();
         QCoreApplication::processEvents();
         QJsonObject program{{"start", spoken(window, *form)}};
-        c.use(d, *form);
+        if (const std::string faults = desktop::playUse(c, d, *form); !faults.empty()) {
+            std::fprintf(stderr, "%s: %s", c.name.c_str(), faults.c_str());
+            return 1;
+        }
         QCoreApplication::processEvents();
         program["used"] = spoken(window, *form);
         out[QString::fromStdString(c.name)] = program;

@@ -1,21 +1,16 @@
+// lapwatch for the desktop harnesses; its typical use is declared in ../use.json.
+#include "desktop/programs.h"
 #include "lapwatch/form1.h"
-#include "program_cases.h"
 
-#include <gtest/gtest.h>
-
-namespace desktop_tests {
 namespace {
 
-using namespace std::chrono_literals;
-
-// Started and left running for a minute and a quarter.
-[[maybe_unused]] const bool registered =
-    registerProgram<lapwatch::Form1>({.name = "lapwatch", .tabOrder = {"cbStart", "cbStop"}},
-                                     [](rt::testing::Driver& d, lapwatch::Form1& f) {
-                                         ASSERT_TRUE(d.click(f.cbStop));
-                                         d.advance(75s);
-                                         EXPECT_EQ(f.lbPocet.Caption.get(), "00:01:15");
-                                     });
+// Started: three whole seconds counted, and the buttons say what they do now.
+[[maybe_unused]] const bool registered = desktop::registerProgram<lapwatch::Form1>(
+    "lapwatch", [](rt::testing::Driver&, lapwatch::Form1& f) -> std::string {
+        return desktop::Faults()
+            .check(f.lbPocet.Caption.get() == "00:00:03", "the count is " + f.lbPocet.Caption.get())
+            .check(f.cbStop.Caption.get() == "Stop",
+                   "the start button says " + f.cbStop.Caption.get());
+    });
 
 } // namespace
-} // namespace desktop_tests

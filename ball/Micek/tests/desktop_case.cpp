@@ -1,24 +1,15 @@
+// Micek for the desktop harnesses; its typical use is declared in ../use.json.
 #include "ball/Micek/form1.h"
-#include "program_cases.h"
+#include "desktop/programs.h"
 
-#include <gtest/gtest.h>
-
-namespace desktop_tests {
 namespace {
 
-using namespace std::chrono_literals;
-
-// An aim line dragged out and let go: the ball in flight, a few ticks on.
-[[maybe_unused]] const bool registered = registerProgram<micek::Form1>(
-    {.name = "Micek", .tabOrder = {"cbReset"}}, [](rt::testing::Driver& d, micek::Form1& f) {
-        const rt::Single left = f.Micek.Left;
-        d.press(3000, 4500);
-        d.move(5277.5f, 2757.5f);
-        d.release(5277.5f, 2757.5f);
-        d.advance(50ms * 6);
-        EXPECT_TRUE(d.timerRunning(f.Timer1));
-        EXPECT_NE(f.Micek.Left, left);
+// Thrown: the ball in flight, away from where it stood.
+[[maybe_unused]] const bool registered = desktop::registerProgram<micek::Form1>(
+    "Micek", [](rt::testing::Driver& d, micek::Form1& f) -> std::string {
+        return desktop::Faults()
+            .check(d.timerRunning(f.Timer1), "the ball is not flying")
+            .check(f.Micek.Left != 4320, "the ball has not left its place in the layout");
     });
 
 } // namespace
-} // namespace desktop_tests

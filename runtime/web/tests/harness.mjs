@@ -197,3 +197,24 @@ export function pictureBox(file, colour) {
     });
     return { left: b[0], top: b[1], right: b[2] + 1, bottom: b[3] + 1, width: w, height: h };
 }
+
+// The first band of dark rows in a region of the canvas: the first line of a caption.
+export async function firstLine(page, region) {
+    const shown = await canvas(page, region);
+    const [x0, y0, w, hgt] = shown.region;
+    const dark = (p) => p[0] < 128 && p[1] < 128 && p[2] < 128;
+    let top = -1, height = 0, left = Infinity, right = -1;
+    for (let y = y0; y < y0 + hgt; y++) {
+        let any = false;
+        for (let x = x0; x < x0 + w; x++)
+            if (dark(shown.px(x, y))) {
+                any = true;
+                left = Math.min(left, x);
+                right = Math.max(right, x);
+            }
+        if (!any && top >= 0) break;
+        if (any && top < 0) top = y;
+        if (any) height++;
+    }
+    return { top, height, left: left - x0, width: right - left + 1 };
+}

@@ -1,41 +1,23 @@
 // The web side of the comparison with the desktop window: each program's #form at pixel
-// ratio 1 in the states desktop/web_compare.cpp renders offscreen (the same events, the same
-// test clock), written as <dir>/<program>-<state>.png; then that tool's comparison.
+// ratio 1 in the states its use.json declares and desktop/web_compare.cpp renders offscreen
+// (the same events, the same test clock), written as <dir>/<program>-<state>.png; then that
+// tool's comparison.
 import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import * as h from './harness.mjs';
+import { states, play } from './uses.mjs';
 
-const fill = (control, text) => (page) => page.fill(`input[data-control="${control}"]`, text);
-const click = (control) => (page) => page.click(`#form [data-control="${control}"]`);
-const advance = (ms) => (page) => h.advance(page, ms);
-
-// program -> state -> the events after the page opens.
-export const states = {
-    carcrash: { start: [] },
-    brickfall: { start: [], used: [fill('tbPocet', '6'), click('cbZobraz')] },
-    bounceball: { start: [] },
-    Micek: { start: [] },
-    lapwatch: { start: [], used: [click('cbStop'), advance(3500)], english: [advance(1000)] },
-    greeter: { start: [], used: [click('obNoc'), click('obStudentka'), fill('tbJmeno', 'Eva'), click('cbPozdrav')] },
-    Tabulka: {
-        start: [], used: [fill('tbJmeno', 'Eva'), fill('tbBodu', '42'), click('cbVlozit')],
-        blank: [fill('tbBodu', '5'), click('cbVlozit')],
-    },
-};
-
-// The states not shown in Czech at the test clock's start: the page's locale and clock.
-const setting = {
-    'lapwatch-english': { locale: 'en-US', testclock: Date.UTC(2026, 11, 22, 10, 45, 6) },
-};
+// program -> state -> its steps, locale, clock and limits, from each program's use.json.
+export { states };
 
 // Shoots one state; `alter(page)`, if given, changes the page before the shot (a test's
 // deliberate fault).
 export async function shoot(context, url, dir, program, state, alter = null) {
-    const set = setting[`${program}-${state}`];
-    const own = set && await h.newContext(context.browser(), { locale: set.locale });
-    const page = await h.openProgram(own || context, url, program, set ? { testclock: set.testclock } : {});
-    for (const step of states[program][state]) await step(page);
+    const set = states[program][state];
+    const own = set.locale && await h.newContext(context.browser(), { locale: set.locale });
+    const page = await h.openProgram(own || context, url, program, set.testclock ? { testclock: set.testclock } : {});
+    await play(page, set.steps);
     if (alter) await alter(page);
     // Nothing the desktop image has no counterpart of: no pointer over a control, no focus
     // (the caret), no corner handle.

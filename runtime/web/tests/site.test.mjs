@@ -18,12 +18,16 @@ const csp = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; connect-s
 
 const site = h.useSite();
 
-// The Czech names the desktop entries give, as the index must show them.
-const czech = { carcrash: 'Srážka aut', brickfall: 'Padající cihly', bounceball: 'Odrážený míček', Micek: 'Míček',
-    lapwatch: 'Stopky', greeter: 'Pozdrav', Tabulka: 'Tabulka' };
+// The Czech names the desktop entries give (each program's <dir>/<name>.desktop, Name[cs]),
+// as the index must show them.
+const czech = Object.fromEntries(readFileSync(path.join(h.root, 'programs.list'), 'utf8').split('\n')
+    .filter((l) => l.trim() && !l.startsWith('#')).map((l) => l.split(/\s+/))
+    .map(([name, dir]) => [name, readFileSync(path.join(h.root, dir, `${name}.desktop`), 'utf8')
+        .match(/^Name\[cs\]=(.*)$/m)?.[1]]));
 
 test('the index lists every program of programs.list with its icon, its Czech name, a line and a relative link', async () => {
-    assert.equal(programs.length, 7);
+    assert.ok(programs.length > 0, 'programs.list lists the programs');
+    for (const p of programs) assert.ok(czech[p], `${p}: a Czech name in its desktop entry`);
     const page = await site.context.newPage();
     await page.goto(site.server.url);
     await page.waitForLoadState('load');
@@ -62,7 +66,7 @@ test('every page has the face, the policy and nothing inline; paths are relative
         assert.match(html, /<script defer src="[^"]*"><\/script>\s*(?:<script defer src="[^"]*"><\/script>\s*)?<\/head>/);
         assert.ok(html.includes(`<script defer src="${name}.js"></script>`));
     }
-    const page = await h.openProgram(site.context, site.server.url, 'greeter', { testclock: null });
+    const page = await h.openProgram(site.context, site.server.url, programs[0], { testclock: null });
     const face = await page.evaluate(() => ({
         window: document.querySelector('main#window') !== null,
         order: [...document.querySelector('#window').children].map((e) => e.id),
@@ -141,8 +145,9 @@ test('a program without its Czech name or line in its desktop entry fails the si
 
 test('the files come with the types a browser needs; nothing is listed', async () => {
     const types = {
-        'index.html': /^text\/html/, 'greeter.js': /^text\/javascript/, 'greeter.wasm': /^application\/wasm$/,
-        'forms.css': /^text\/css/, 'fonts/FormySans-Regular-latin.woff2': /^font\/woff2$/, 'icons/greeter.png': /^image\/png$/,
+        'index.html': /^text\/html/, [`${programs[0]}.js`]: /^text\/javascript/,
+        [`${programs[0]}.wasm`]: /^application\/wasm$/, 'forms.css': /^text\/css/,
+        'fonts/FormySans-Regular-latin.woff2': /^font\/woff2$/, [`icons/${programs[0]}.png`]: /^image\/png$/,
     };
     for (const [file, type] of Object.entries(types)) {
         const res = await fetch(site.server.url + file);
@@ -291,7 +296,8 @@ function siteFiles(dir = h.siteDir, prefix = '') {
 
 test('JavaScript and CSS are minified, each with a source map that holds the source', () => {
     const minified = siteFiles().filter((f) => /\.(js|css)$/.test(f));
-    assert.ok(minified.includes('forms-runtime.js') && minified.includes('forms.css') && minified.includes('greeter.js'));
+    assert.ok(minified.includes('forms-runtime.js') && minified.includes('forms.css') &&
+        programs.every((p) => minified.includes(`${p}.js`)));
     for (const file of minified) {
         const text = readFileSync(path.join(h.siteDir, file), 'utf8');
         const url = text.match(/[#@] sourceMappingURL=(\S+)\s*(?:\*\/)?\s*$/)?.[1];
@@ -328,7 +334,7 @@ test('every text and wasm file has its .br and .gz beside it; the server sends t
             res.on('end', () => resolve({ headers: res.headers, body: Buffer.concat(chunks) }));
         }).on('error', reject);
     });
-    for (const file of ['greeter.wasm', 'forms-runtime.js', 'index.html']) {
+    for (const file of [`${programs[0]}.wasm`, 'forms-runtime.js', 'index.html']) {
         const original = readFileSync(path.join(h.siteDir, file));
         for (const [accept, coding, decode] of [['gzip, deflate, br', 'br', zlib.brotliDecompressSync],
             ['gzip, deflate', 'gzip', zlib.gunzipSync], [null, undefined, (b) => b]]) {
@@ -339,7 +345,7 @@ test('every text and wasm file has its .br and .gz beside it; the server sends t
         }
     }
     // The browser takes them too (gzip: Chromium asks for brotli over HTTPS only).
-    const page = await h.openProgram(site.context, site.server.url, 'greeter', { testclock: null });
+    const page = await h.openProgram(site.context, site.server.url, programs[0], { testclock: null });
     const codings = await page.evaluate(() => performance.getEntriesByType('resource')
         .filter((r) => /\.(wasm|js|css)$/.test(r.name))
         .map((r) => [new URL(r.name).pathname, r.encodedBodySize < r.decodedBodySize]));

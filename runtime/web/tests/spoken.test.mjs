@@ -1,12 +1,14 @@
 // What assistive technology reads of every program's page, as Chromium computes it (its
 // accessibility tree through CDP), against what the desktop reports for the same controls
 // (build/release's desktop_spoken, run by tools/web.sh test): each control's role and name,
-// and that a control hidden on the desktop is hidden on the page too. brickfall also after
-// its desktop use: a pyramid built, two bricks clicked away, every brick named with its index.
+// and that a control hidden on the desktop is hidden on the page too; at start, and after
+// each program's typical use (its use.json) played on the page with real pointer and key
+// events, as the desktop played it through its testing driver.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import * as h from './harness.mjs';
+import { programs, play } from './uses.mjs';
 
 const site = h.useSite();
 const desktop = JSON.parse(readFileSync(process.env.RT_DESKTOP_SPOKEN, 'utf8'));
@@ -46,21 +48,13 @@ for (const name of Object.keys(desktop)) {
     });
 }
 
-test('brickfall after its use: the bricks left and the fallen one, each named as on the desktop', async () => {
-    const page = await h.openProgram(site.context, site.server.url, 'brickfall');
-    await page.fill('input[data-control="tbPocet"]', '6');
-    await page.click('button[data-control="cbZobraz"]');
-    await h.settle(page);
-    const brick = (i) => page.locator(`#form [data-control="imCihla"][data-index="${i}"]`);
-    const last = (await page.locator('#form [data-control="imCihla"]').count()) - 1;
-    for (const i of [last - 2, last - 3]) {
-        const b = await brick(i).boundingBox();
-        await page.mouse.click(b.x + b.width / 2, b.y + b.height / 2);
-        await h.settle(page);
-    }
-    const used = desktop.brickfall.used;
-    assert.ok(used.filter((c) => c.control === 'imCihla').length > 20, 'the desktop built its pyramid');
-    assert.deepEqual(await pageSpoken(page, used), expected(used));
-    await h.assertClean(page, site.server.url);
-    await page.close();
-});
+for (const { name, use } of programs.filter((p) => desktop[p.name])) {
+    test(`${name} after its typical use: every control has the desktop's role and name`, async () => {
+        const page = await h.openProgram(site.context, site.server.url, name);
+        await play(page, use.use);
+        const used = desktop[name].used;
+        assert.deepEqual(await pageSpoken(page, used), expected(used));
+        await h.assertClean(page, site.server.url);
+        await page.close();
+    });
+}
