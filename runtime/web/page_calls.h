@@ -23,6 +23,8 @@ void rt_focus_frame(int id, int x, int y, int w, int h);
 void rt_font(int id, const char* name, double px, bool bold, bool italic, bool underline);
 void rt_remove(int id);
 void rt_focus(int id);
+// The place of a control that can take the focus among all of them, by tab order: n > 0
+// while it is in the order, -n while it is out (hidden or disabled).
 void rt_tab_index(int id, int n);
 void rt_picture(int id, int width, int height, const std::uint32_t* argb);
 void rt_paint_begin(int x, int y, int w, int h, std::uint32_t color);

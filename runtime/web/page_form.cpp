@@ -298,24 +298,26 @@ void PageForm::syncNames() {
     }
 }
 
-// The page's tab order is the form's: 1, 2, ... for those in it, -1 for the others, sent
-// where it changed.
+// The page's tab order is the form's, and the page keeps it in the order of its elements,
+// not in tabindex values: each control that can take the focus gets its place among all of
+// them by TabIndex (positive while in the order, negated while hidden or disabled), so that
+// it keeps its place while out. Sent where it changed.
 void PageForm::syncTabOrder() {
     tabOrderStale_ = false;
-    std::unordered_map<const Control*, int> order;
+    std::vector<Control*> all;
+    for (Control* c : form_.controls())
+        if (c->takesFocus())
+            all.push_back(c);
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Control* a, const Control* b) { return a->TabIndex < b->TabIndex; });
     int n = 1;
-    for (const Control* c : form_.tabOrder())
-        order[c] = n++;
-    for (const auto& [c, id] : ids_) {
-        const auto it = order.find(c);
-        const int index = it == order.end() ? -1 : it->second;
-        auto [sent, added] = tabIndex_.emplace(c, index);
-        // A drawn control's element is out of the order until given a place in it.
-        if (added && index < 0 && !c->isNative())
-            continue;
-        if (added || sent->second != index) {
-            sent->second = index;
-            rt_tab_index(id, index);
+    for (const Control* c : all) {
+        const int place = c->shown() && c->Enabled ? n : -n;
+        ++n;
+        auto [sent, added] = tabIndex_.emplace(c, place);
+        if (added || sent->second != place) {
+            sent->second = place;
+            rt_tab_index(idOf(*c), place);
         }
     }
 }

@@ -30,8 +30,10 @@
     const elements = new Map();    // element id -> {el, input, kind, font, text}
     // Elements made since the last commit, joined to the page in one insertion each: the DOM
     // controls to #form, the drawn controls' to the layer after them (as the desktop tells
-    // assistive technology of its widgets, then of what it draws).
-    let pending = null, pendingDrawn = null, layer = null;
+    // assistive technology of its widgets, then of what it draws). A drawn control's element
+    // is only a record until then: a control array's thousands are made from one string of
+    // markup and styled once each, not node by node and property by property.
+    let pending = null, pendingDrawn = [], layer = null;
     // The focus frame of a drawn control (a picture box): the element, and whose it is.
     let frameEl = null, frameOf = 0;
     let focusing = false; // the program moves the focus: the form knows already
@@ -118,9 +120,10 @@
     const moving = new Set();      // records whose element lags behind the control
     let placeDue = Infinity, placeTimer = 0;
     const pageNow = () => (manual ? manualNow : performance.now());
+    const translate = (rec) => 'translate(' + rec.x + 'px,' + rec.y + 'px)';
 
     function placeDrawn(rec) {
-        rec.el.style.transform = 'translate(' + rec.x + 'px,' + rec.y + 'px)';
+        rec.el.style.transform = translate(rec);
         rec.placedAt = pageNow();
         moving.delete(rec);
     }
@@ -380,6 +383,92 @@
         t = {el, w: -1, h: -1};
         templates.set(key, t);
         return t;
+    }
+
+    // The elements that take the focus, kept among their siblings in the order of their places;
+    // a drawn one's leaves the layer for #form, unseen there as in the layer. Moving the
+    // focused element would blur it: it gets the focus back, as it had it.
+    const tabbing = new Set();
+    let tabOrderStale = false;
+    function orderTabs() {
+        tabOrderStale = false;
+        const active = document.activeElement;
+        let moved = false;
+        for (const rec of tabbing)
+            if (rec.el && rec.el.parentNode === layer) {
+                rec.el.style.opacity = '0';
+                rec.el.style.pointerEvents = 'none';
+                formEl.insertBefore(rec.el, layer);
+                moved = true;
+            }
+        const byParent = new Map();
+        for (const rec of tabbing)
+            if (rec.el && rec.el.parentNode) {
+                const list = byParent.get(rec.el.parentNode) || [];
+                list.push(rec);
+                byParent.set(rec.el.parentNode, list);
+            }
+        for (const [parent, recs] of byParent) {
+            const inDom = [...parent.children].filter((e) => e.rtId && tabbing.has(elements.get(e.rtId)));
+            const wanted = recs.sort((a, b) => a.tabPlace - b.tabPlace).map((r) => r.el);
+            if (inDom.every((e, i) => e === wanted[i]))
+                continue;
+            // The same slots among the siblings, filled in the tab order.
+            const slots = inDom.map((e) => {
+                const mark = document.createComment('');
+                parent.replaceChild(mark, e);
+                return mark;
+            });
+            slots.forEach((mark, i) => parent.replaceChild(wanted[i], mark));
+            moved = true;
+        }
+        if (moved && active && active !== document.activeElement && active.isConnected) {
+            focusing = true;
+            try {
+                active.focus({preventScroll: true, focusVisible: byKeyboard});
+            } finally {
+                focusing = false;
+            }
+        }
+    }
+
+    const escapeAttr = (v) => String(v).replace(/&/g, '&amp;').replace(/"/g, '&quot;')
+        .replace(/</g, '&lt;');
+
+    // The drawn controls' elements made since the last commit, as the update calls left their
+    // records: one string of markup parsed at once into the layer, then each placed by one
+    // style text (the page's policy allows no style in markup).
+    function joinDrawn() {
+        const recs = pendingDrawn.filter((r) => !r.removed);
+        pendingDrawn = [];
+        if (!recs.length)
+            return;
+        let html = '';
+        for (const r of recs) {
+            html += '<div role="' + r.kind + '" data-control="' + escapeAttr(r.name) + '"';
+            if (r.index >= 0)
+                html += ' data-index="' + r.index + '"';
+            if (r.domId)
+                html += ' id="' + r.domId + '"';
+            if (r.tabIndex !== null)
+                html += ' tabindex="' + r.tabIndex + '"';
+            if (!r.enabled)
+                html += ' aria-disabled="true"';
+            html += ' aria-label="' + escapeAttr(r.text) + '"></div>';
+        }
+        const last = layer.lastElementChild;
+        layer.insertAdjacentHTML('beforeend', html);
+        let n = last ? last.nextElementSibling : layer.firstElementChild;
+        const now = pageNow();
+        for (const r of recs) {
+            r.el = n;
+            n.rtId = r.id;
+            n.style.cssText = DRAWN + 'transform:' + translate(r) + ';width:' + Math.max(0, r.w) +
+                'px;height:' + Math.max(0, r.h) + 'px;' + (r.visible ? '' : 'display:none;');
+            r.placed = true;
+            r.placedAt = now;
+            n = n.nextElementSibling;
+        }
     }
 
     // ---- Input ----------------------------------------------------------------------------
@@ -689,6 +778,14 @@
         },
 
         element(id, kind, name, index, group) {
+            if (!DOM_KINDS.has(kind)) {
+                const rec = {id, el: null, input: null, kind, name, index, drawn: true, font: null,
+                             text: '', x: 0, y: 0, w: 0, h: 0, placed: false, visible: true,
+                             enabled: true, placedAt: -Infinity, tabIndex: null, domId: null};
+                elements.set(id, rec);
+                pendingDrawn.push(rec);
+                return;
+            }
             const t = template(kind, name);
             const el = t.el.cloneNode(true);
             const input = kind === 'textbox' ? el : kind === 'optionbutton' ? el.firstChild : null;
@@ -701,28 +798,31 @@
                          value: false, x: 0, y: 0, w: t.w, h: t.h, placed: false, visible: true,
                          enabled: true, template: t, placedAt: -Infinity};
             elements.set(id, rec);
-            if (rec.drawn)
-                (pendingDrawn ??= document.createDocumentFragment()).appendChild(el);
-            else
-                (pending ??= document.createDocumentFragment()).appendChild(el);
+            (pending ??= document.createDocumentFragment()).appendChild(el);
         },
 
-        // The elements made meanwhile join the page, in the order they were made.
+        // The elements made meanwhile join the page, in the order they were made; those that
+        // take the focus stand in the tab order.
         commit() {
             if (pending) {
                 formEl.insertBefore(pending, layer);
                 pending = null;
             }
-            if (pendingDrawn) {
-                layer.appendChild(pendingDrawn);
-                pendingDrawn = null;
-            }
+            if (pendingDrawn.length)
+                joinDrawn();
+            if (tabOrderStale)
+                orderTabs();
         },
 
         update(id, x, y, w, h, visible, enabled, text, value) {
             const rec = elements.get(id);
             if (!rec)
                 return;
+            if (!rec.el) {
+                // Not on the page yet: its element is made with all of this at the commit.
+                Object.assign(rec, {x, y, w, h, visible, enabled, text});
+                return;
+            }
             const el = rec.el, s = el.style;
             // Only what changed: the element of a moving picture gets its new place alone.
             const moved = x !== rec.x || y !== rec.y || !rec.placed;
@@ -741,7 +841,7 @@
             const t = rec.template;
             if (w !== rec.w) {
                 s.width = Math.max(0, w) + 'px';
-                if (t.w < 0) {
+                if (t && t.w < 0) {
                     t.w = w;
                     t.el.style.width = s.width;
                 }
@@ -749,7 +849,7 @@
             const resized = h !== rec.h;
             if (resized) {
                 s.height = Math.max(0, h) + 'px';
-                if (t.h < 0) {
+                if (t && t.h < 0) {
                     t.h = h;
                     t.el.style.height = s.height;
                 }
@@ -813,8 +913,10 @@
                 el.removeAttribute('aria-label');
             const by = elements.get(labelledBy);
             if (by) {
-                by.el.id = 'control-' + labelledBy;
-                el.setAttribute('aria-labelledby', by.el.id);
+                by.domId = 'control-' + labelledBy;
+                if (by.el)
+                    by.el.id = by.domId;
+                el.setAttribute('aria-labelledby', by.domId);
             } else {
                 el.removeAttribute('aria-labelledby');
             }
@@ -843,8 +945,12 @@
         remove(id) {
             const rec = elements.get(id);
             if (rec) {
-                rec.el.remove();
+                if (rec.el)
+                    rec.el.remove();
+                else
+                    rec.removed = true; // left out at the commit
                 moving.delete(rec);
+                tabbing.delete(rec);
                 elements.delete(id);
             }
         },
@@ -866,10 +972,18 @@
             }
         },
 
+        // A control's place in the tab order (n > 0), or out of it (-n, hidden or disabled):
+        // the page keeps the elements in that order, so Tab needs no positive tabindex.
         tabIndex(id, n) {
             const rec = elements.get(id);
-            if (rec)
-                (rec.input || rec.el).tabIndex = n;
+            if (!rec)
+                return;
+            rec.tabPlace = Math.abs(n);
+            rec.tabIndex = n > 0 ? 0 : -1;
+            if (rec.el)
+                (rec.input || rec.el).tabIndex = rec.tabIndex;
+            tabbing.add(rec);
+            tabOrderStale = true;
         },
 
         picture(id, w, h, argb) {

@@ -89,12 +89,19 @@ TEST_F(PageFormTest, EachKindBecomesItsElementAndOptionsOfOneFrameOneGroup) {
                                          }));
     d.start(f);
     page.flush();
-    // Tab order: the text box, the button, then the options; labels and images take none
-    // (their elements are out of the page's order as made; a frame's is taken out).
+    // Tab order: the text box, the button, then the options, as places that the page keeps
+    // its elements in; labels, images and frames take none.
     auto tabs = take({"tab_index"});
     std::sort(tabs.begin(), tabs.end());
-    EXPECT_EQ(tabs, (std::vector<std::string>{"tab_index 3 2", "tab_index 4 1", "tab_index 5 -1",
-                                              "tab_index 6 3", "tab_index 7 4"}));
+    EXPECT_EQ(tabs, (std::vector<std::string>{"tab_index 3 2", "tab_index 4 1", "tab_index 6 3",
+                                              "tab_index 7 4"}));
+    // Hidden, the button keeps its place, out of the order; the others keep theirs.
+    f.cbEnd.Visible = false;
+    page.flush();
+    EXPECT_EQ(take({"tab_index"}), std::vector<std::string>{"tab_index 3 -2"});
+    f.cbEnd.Visible = true;
+    page.flush();
+    EXPECT_EQ(take({"tab_index"}), std::vector<std::string>{"tab_index 3 2"});
 }
 
 TEST_F(PageFormTest, AMovedPictureRepaintsItsOldAndNewPlaceOnly) {
