@@ -52,6 +52,18 @@ const char* realisation(const Control& c) {
     return "img";
 }
 
+// A drawn control that nothing names and that takes no focus (a control array's brick): its
+// ARIA element may join the page after the frame that first shows it.
+bool mayWaitForAria(const Control& c) {
+    return !c.isNative() && !c.takesFocus() && c.kind() != Kind::Label;
+}
+
+// A flush that changes more drawn controls than this leaves the ARIA elements of those that
+// may wait for after its frame, and the page makes them this many a task: the frame that shows
+// a pyramid of 2,701 bricks is not held back by 2,701 elements and their style and layout.
+constexpr std::size_t kAriaAtOnce = 64;
+constexpr std::size_t kAriaPerTask = 512;
+
 } // namespace
 
 // Paints a drawn control on the page's canvas, or only measures what it would cover.
@@ -217,7 +229,13 @@ void PageForm::controlAdded(Control& control) {
         control.kind() == Kind::OptionButton
             ? (&control.parent() == &form_ ? 0 : idOf(static_cast<const Frame&>(control.parent())))
             : 0;
-    rt_element(id, realisation(control), control.name().c_str(), control.Index(), group);
+    if (control.isNative()) {
+        rt_element(id, realisation(control), control.name().c_str(), control.Index(), group);
+    } else {
+        // Made at the flush in the order they were loaded, or part of them after its frame.
+        unannounced_.insert(&control);
+        queueAria(control);
+    }
     if (const Font* f = fontOf(control))
         rt_font(id, f->name.c_str(), fontPixels(*f), f->bold, f->italic, f->underline);
     // A drawn control is placed at the flush, once, whatever its handler changes meanwhile
@@ -228,18 +246,18 @@ void PageForm::controlAdded(Control& control) {
         changed_.insert(&control);
     tabOrderStale_ = true;
     namesStale_ = true; // a label may name a text box, or a text box find its label
-    if (!control.isNative()) {
-        painted_[&control] = drawnRect(control);
-        if (control.shown())
-            damage(painted_[&control]);
-    }
+    // A drawn control's place is found and damaged at the flush, once.
+    if (!control.isNative())
+        painted_[&control] = {};
 }
 
 void PageForm::controlRemoved(Control& control) {
     const int id = idOf(control);
     if (!id)
         return;
-    rt_remove(id);
+    ariaQueued_.erase(&control);
+    if (!unannounced_.erase(&control))
+        rt_remove(id);
     namesStale_ = true;
     names_.erase(&control);
     ids_.erase(&control);
@@ -322,6 +340,39 @@ void PageForm::syncTabOrder() {
     }
 }
 
+void PageForm::queueAria(const Control& control) {
+    if (ariaQueued_.insert(&control).second)
+        ariaQueue_.push_back(&control);
+}
+
+// The next `most` places of the queue: each element made where the page has none yet, then
+// brought up to date.
+void PageForm::syncAria(std::size_t most) {
+    const std::size_t end = ariaNext_ + std::min(most, ariaQueue_.size() - ariaNext_);
+    for (; ariaNext_ < end; ++ariaNext_) {
+        const Control* c = ariaQueue_[ariaNext_];
+        if (!ariaQueued_.erase(c))
+            continue; // removed meanwhile
+        if (unannounced_.erase(c))
+            rt_element(idOf(*c), realisation(*c), c->name().c_str(), c->Index(), 0);
+        sync(*c);
+    }
+    if (ariaNext_ == ariaQueue_.size()) {
+        ariaQueue_.clear();
+        ariaNext_ = 0;
+    }
+}
+
+void PageForm::ariaLater() {
+    ariaRequested_ = false;
+    syncAria(kAriaPerTask);
+    rt_commit();
+    if (ariaNext_ < ariaQueue_.size()) {
+        ariaRequested_ = true;
+        rt_aria_later();
+    }
+}
+
 // Where a drawn control with the focus shows its frame (the page shows it while its element
 // has the keyboard's focus), sent where it changed.
 void PageForm::syncFocusFrame() {
@@ -346,6 +397,8 @@ void PageForm::formChanged(Aspect aspect) {
 }
 
 void PageForm::focusChanged(Control* control) {
+    if (control && unannounced_.count(control))
+        syncAria(ariaQueue_.size()); // its element first, in its order
     if (control)
         rt_focus(idOf(*control));
 }
@@ -395,19 +448,34 @@ void mergeOverlapping(std::vector<PixelRect>& rects) {
 } // namespace
 
 void PageForm::flush() {
-    if (tabOrderStale_)
-        syncTabOrder();
-    if (namesStale_)
-        syncNames();
+    const bool mass = changed_.size() > kAriaAtOnce;
     for (const Control* c : changed_) {
         PixelRect& r = painted_[c];
         r = drawnRect(*c);
         if (c->shown())
             damage(r);
-        sync(*c);
+        if (ariaQueued_.count(c) || (mass && mayWaitForAria(*c)))
+            queueAria(*c);
+        else
+            sync(*c);
     }
     changed_.clear();
+    // After a mass change, the queue up to the last element that is needed now (one that takes
+    // the focus or names another).
+    std::size_t needed = mass ? 0 : ariaQueue_.size() - ariaNext_;
+    for (std::size_t i = ariaNext_; mass && i < ariaQueue_.size(); ++i)
+        if (ariaQueued_.count(ariaQueue_[i]) && !mayWaitForAria(*ariaQueue_[i]))
+            needed = i + 1 - ariaNext_;
+    syncAria(needed);
+    if (tabOrderStale_)
+        syncTabOrder();
+    if (namesStale_)
+        syncNames();
     rt_commit();
+    if (ariaNext_ < ariaQueue_.size() && !ariaRequested_) {
+        ariaRequested_ = true;
+        rt_aria_later();
+    }
     syncFocusFrame();
     if (damage_.empty())
         return;
@@ -419,11 +487,11 @@ void PageForm::flush() {
         damage_.assign(1, all);
     }
     mergeOverlapping(damage_);
-    // Where each drawn control paints, found once for all the regions.
+    // Where each drawn control paints, as found when it last changed.
     std::vector<std::pair<const Control*, PixelRect>> drawn;
     for (const Control* c : host_.stacking())
         if (!c->isNative() && c->shown())
-            drawn.emplace_back(c, drawnRect(*c));
+            drawn.emplace_back(c, painted_[c]);
     for (const PixelRect& region : damage_) {
         rt_paint_begin(region.x, region.y, region.w, region.h, form_.BackColor);
         PageCanvas canvas(*this, true);

@@ -49,6 +49,9 @@ public:
     void focused(int id);
     void resized(int width, int height);
     void closed();
+    // The page's call, in a task after the frame that a mass change painted: the next part of
+    // the ARIA elements that change left for later.
+    void ariaLater();
 
     // Paints what changed since the last flush: after every event, and before a message box
     // shows, as the desktop repaints behind it.
@@ -68,6 +71,8 @@ private:
     void syncTabOrder();
     void syncNames();
     void syncFocusFrame();
+    void queueAria(const Control& control);
+    void syncAria(std::size_t most);
     void damage(const PixelRect& rect);
     PixelRect drawnRect(const Control& control);
 
@@ -87,6 +92,14 @@ private:
     };
     std::unordered_map<const PictureData*, SentPicture> pictures_;
     bool tabOrderStale_ = false;
+    // The ARIA elements of drawn controls that a mass change (a control array of thousands
+    // loaded) left for after its frame, in the order they are to join the page; those whose
+    // element the page has not had yet; whether the page is asked to call back.
+    std::vector<const Control*> ariaQueue_;
+    std::size_t ariaNext_ = 0;
+    std::unordered_set<const Control*> ariaQueued_;
+    std::unordered_set<const Control*> unannounced_;
+    bool ariaRequested_ = false;
     struct SentName {
         std::string label; // aria-label, "" for none
         int labelledBy;    // the element that names it, 0 for none

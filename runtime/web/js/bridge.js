@@ -28,6 +28,10 @@ var RtBridge = {
     rt_name: function(id, label, labelledBy) {
         rtPage().name(id, UTF8ToString(label), labelledBy);
     },
+    rt_aria_later__deps: ['$rtPage'],
+    rt_aria_later: function() {
+        rtPage().ariaLater();
+    },
     rt_commit__deps: ['$rtPage'],
     rt_commit: function() {
         rtPage().commit();

@@ -396,8 +396,7 @@
         let moved = false;
         for (const rec of tabbing)
             if (rec.el && rec.el.parentNode === layer) {
-                rec.el.style.opacity = '0';
-                rec.el.style.pointerEvents = 'none';
+                rec.el.style.cssText += DRAWN + 'opacity:0;pointer-events:none;';
                 formEl.insertBefore(rec.el, layer);
                 moved = true;
             }
@@ -432,8 +431,32 @@
         }
     }
 
-    const escapeAttr = (v) => String(v).replace(/&/g, '&amp;').replace(/"/g, '&quot;')
-        .replace(/</g, '&lt;');
+    const escapeAttr = (v) => (/[&"<]/.test(v) ?
+        v.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;') : v);
+
+    // The size of drawn controls' elements as a class of the page's style sheet, one for each
+    // size: a control array's thousands share one, and each element's own style is its place.
+    const sizes = new Map();
+    let sizeSheet;
+    function sizeClass(w, h) {
+        const key = Math.max(0, w) + 'x' + Math.max(0, h);
+        let name = sizes.get(key);
+        if (name === undefined) {
+            if (sizeSheet === undefined) {
+                sizeSheet = null;
+                try {
+                    sizeSheet = new CSSStyleSheet();
+                    document.adoptedStyleSheets = [...document.adoptedStyleSheets, sizeSheet];
+                } catch (e) { /* no constructed sheets: each element gets its size */ }
+            }
+            name = sizeSheet ? 'rt-size' + sizes.size : null;
+            if (name)
+                sizeSheet.insertRule('.' + name + '{width:' + Math.max(0, w) + 'px;height:' +
+                                     Math.max(0, h) + 'px}', sizeSheet.cssRules.length);
+            sizes.set(key, name);
+        }
+        return name;
+    }
 
     // The drawn controls' elements made since the last commit, as the update calls left their
     // records: one string of markup parsed at once into the layer, then each placed by one
@@ -445,7 +468,10 @@
             return;
         let html = '';
         for (const r of recs) {
+            r.size = sizeClass(r.w, r.h);
             html += '<div role="' + r.kind + '" data-control="' + escapeAttr(r.name) + '"';
+            if (r.size)
+                html += ' class="' + r.size + '"';
             if (r.index >= 0)
                 html += ' data-index="' + r.index + '"';
             if (r.domId)
@@ -463,8 +489,14 @@
         for (const r of recs) {
             r.el = n;
             n.rtId = r.id;
-            n.style.cssText = DRAWN + 'transform:' + translate(r) + ';width:' + Math.max(0, r.w) +
-                'px;height:' + Math.max(0, r.h) + 'px;' + (r.visible ? '' : 'display:none;');
+            const s = n.style;
+            s.transform = translate(r);
+            if (!r.size) {
+                s.width = Math.max(0, r.w) + 'px';
+                s.height = Math.max(0, r.h) + 'px';
+            }
+            if (!r.visible)
+                s.display = 'none';
             r.placed = true;
             r.placedAt = now;
             n = n.nextElementSibling;
@@ -644,6 +676,36 @@
         }
     }
 
+    // ARIA elements that a mass change left for later: made in a task after the frame that
+    // shows the change (or in 100 ms, where no frame comes), a part each task; held while a
+    // message box is open.
+    let ariaAsked = false, ariaHeld = false;
+    function askAria() {
+        if (ariaAsked)
+            return;
+        ariaAsked = true;
+        let done = false;
+        const go = () => {
+            if (done)
+                return;
+            done = true;
+            ariaAsked = false;
+            if (blocked())
+                ariaHeld = !isEnded;
+            else
+                M._web_aria();
+        };
+        requestAnimationFrame(() => setTimeout(go, 0));
+        setTimeout(go, 100);
+    }
+
+    function releaseAria() {
+        if (ariaHeld && !blocked()) {
+            ariaHeld = false;
+            M._web_aria();
+        }
+    }
+
     function releaseHeld() {
         while (held.length && !blocked())
             runTick(held.shift());
@@ -753,6 +815,7 @@
             formEl.appendChild(frameEl);
             layer = document.createElement('div');
             layer.style.cssText = LAYER;
+            layer.className = 'aria';
             formEl.appendChild(layer);
             width = w;
             height = h;
@@ -799,6 +862,10 @@
                          enabled: true, template: t, placedAt: -Infinity};
             elements.set(id, rec);
             (pending ??= document.createDocumentFragment()).appendChild(el);
+        },
+
+        ariaLater() {
+            askAria();
         },
 
         // The elements made meanwhile join the page, in the order they were made; those that
@@ -1158,6 +1225,7 @@
                 // The handler has run on to its end, or waits on another box.
                 releaseResize();
                 releaseHeld();
+                releaseAria();
             }, {once: true});
             box.showModal();
             box.querySelector('.ok').focus({focusVisible: byKeyboard});

@@ -22,7 +22,7 @@ var FAKE_CALLS = {
     rt_tab_index: 'ii', rt_picture: 'iii', rt_paint_begin: 'iiiii', rt_paint_end: '',
     rt_paint_text: 'iiiissiiiii', rt_paint_border: 'iiii', rt_paint_picture: 'iiiii',
     rt_paint_line: 'iiiii', rt_timer_start: 'ii', rt_timer_stop: 'i', rt_ended: '',
-    rt_message: 'ssi', rt_name: 'isi', rt_commit: '', rt_focus_frame: 'iiiii',
+    rt_message: 'ssi', rt_name: 'isi', rt_commit: '', rt_aria_later: '', rt_focus_frame: 'iiiii',
 };
 Object.keys(FAKE_CALLS).forEach(function(name) {
     var kinds = FAKE_CALLS[name];
