@@ -91,10 +91,38 @@
         ctx.imageSmoothingEnabled = false;
     }
 
+    // ---- The window fitted to a narrow viewport --------------------------------------------
+
+    // A window wider than the viewport (a phone's) is drawn smaller, whole, with no sideways
+    // scroll: zoomed, so that the page lays it out at its drawn size. The form keeps its own
+    // pixels; a point of the page is mapped back to them here alone.
+    let fit = 1;
+    function fitWindow() {
+        const win = document.getElementById('window');
+        if (!win)
+            return;
+        win.style.zoom = '';
+        const margin = parseFloat(getComputedStyle(document.body).paddingLeft) || 0;
+        const room = document.documentElement.clientWidth - 2 * margin;
+        fit = Math.min(1, room / win.offsetWidth);
+        if (!(fit > 0))
+            fit = 1;
+        win.style.zoom = fit < 1 ? String(fit) : '';
+        win.style.setProperty('--fit', String(fit));
+    }
+
+    // The client area's pixels of a pointer event's place on the page.
+    function formPixels(e) {
+        const r = canvas.getBoundingClientRect();
+        const kx = r.width > 0 ? width / r.width : 1, ky = r.height > 0 ? height / r.height : 1;
+        return [(e.clientX - r.left) * kx, (e.clientY - r.top) * ky];
+    }
+
     // A new ratio (zoom, another screen) or a new size: every pixel again. The canvas is
     // cleared at once, so while a message box holds the program the request waits for it.
     function repaintAll() {
         sizeCanvas();
+        fitWindow();
         if (dialogOpen)
             resizeHeld = true;
         else
@@ -510,9 +538,8 @@
     const shiftOf = (e) => (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
 
     function pointer(phase, e, button) {
-        const r = canvas.getBoundingClientRect();
-        call('web_pointer', phase, button, e.buttons & 7, shiftOf(e), e.clientX - r.left,
-             e.clientY - r.top);
+        const [x, y] = formPixels(e);
+        call('web_pointer', phase, button, e.buttons & 7, shiftOf(e), x, y);
     }
 
     function listenCanvas() {
@@ -578,8 +605,8 @@
         handle.addEventListener('pointermove', (e) => {
             if (!start || blocked())
                 return;
-            const w = Math.max(1, Math.round(start.w + e.clientX - start.x));
-            const h = Math.max(1, Math.round(start.h + e.clientY - start.y));
+            const w = Math.max(1, Math.round(start.w + (e.clientX - start.x) / fit));
+            const h = Math.max(1, Math.round(start.h + (e.clientY - start.y) / fit));
             if (w !== width || h !== height) {
                 width = w;
                 height = h;
@@ -820,6 +847,8 @@
             width = w;
             height = h;
             sizeCanvas();
+            fitWindow();
+            addEventListener('resize', fitWindow);
             page.caption(caption);
             listenCanvas();
             listenControls();

@@ -6,4 +6,4 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 export RT_WEB_SITE=$(cd "$1" && pwd)
 cd "$here"
-exec node --test site.test.mjs programs.test.mjs runtime.test.mjs spoken.test.mjs compare.test.mjs
+exec node --test site.test.mjs programs.test.mjs runtime.test.mjs spoken.test.mjs compare.test.mjs phone.test.mjs
