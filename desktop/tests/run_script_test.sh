@@ -20,3 +20,16 @@ grep -q "Unknown program 'nosuch'" "${TMPDIR:-/tmp}/run_test.$$" || fail "no mes
 rm -f "${TMPDIR:-/tmp}/run_test.$$"
 [ $status -eq 2 ] || fail "./run nosuch: status $status"
 echo "./run lists, finds and refuses as it should"
+
+# With no display a program says so in one line that names the web edition, and exits with
+# status 1: no abort, no core dump.
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+(cd "$tmp" && ulimit -c unlimited &&
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE XDG_RUNTIME_DIR="$tmp" \
+        "$root/run" carcrash >out 2>err); status=$?
+[ $status -eq 1 ] || fail "no display: status $status, $(cat "$tmp/err")"
+[ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "no display: not one line: $(cat "$tmp/err")"
+grep -q '^carcrash: no display .*\./run web$' "$tmp/err" || fail "no display: $(cat "$tmp/err")"
+compgen -G "$tmp/core*" >/dev/null && fail "no display: a core file"
+echo "./run with no display says so and exits"

@@ -11,6 +11,10 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
 
 namespace rt::qt {
 
@@ -115,6 +119,74 @@ void initialiseApplication(const char* programName) {
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("Arial"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+}
+
+namespace {
+
+// What Qt said while its application was made, to be passed on once it has started.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray file, function, category;
+    int line;
+    QString text;
+};
+struct NoDisplayState {
+    std::mutex lock;
+    const char* programName = nullptr;
+    QtMessageHandler previous = nullptr;
+    std::vector<HeldMessage> held;
+};
+NoDisplayState& noDisplayState() {
+    static NoDisplayState state;
+    return state;
+}
+
+void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    NoDisplayState& s = noDisplayState();
+    // The fatal message of a Qt that found no platform it could start on.
+    if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
+        const QByteArray named = qgetenv("QT_QPA_PLATFORM");
+        std::fprintf(stderr,
+                     "%s: no display to open a window on (%s%s reached); without a desktop, "
+                     "use the programs in a browser: ./run web\n",
+                     s.programName,
+                     named.isEmpty() ? "no X server and no Wayland compositor"
+                                     : "none that QT_QPA_PLATFORM=",
+                     named.constData());
+        std::_Exit(1);
+    }
+    if (type == QtFatalMsg) {
+        if (s.previous)
+            s.previous(type, context, text);
+        return; // Qt aborts
+    }
+    const std::lock_guard guard(s.lock);
+    s.held.push_back({type, QByteArray(context.file), QByteArray(context.function),
+                      QByteArray(context.category), context.line, text});
+}
+
+} // namespace
+
+NoDisplayExit::NoDisplayExit(const char* programName) {
+    NoDisplayState& s = noDisplayState();
+    s.programName = programName;
+    s.previous = qInstallMessageHandler(holdMessage);
+}
+
+NoDisplayExit::~NoDisplayExit() {
+    NoDisplayState& s = noDisplayState();
+    qInstallMessageHandler(s.previous);
+    std::vector<HeldMessage> held;
+    {
+        const std::lock_guard guard(s.lock);
+        held.swap(s.held);
+    }
+    for (const HeldMessage& m : held) {
+        const QMessageLogContext context(m.file.isEmpty() ? nullptr : m.file.constData(), m.line,
+                                         m.function.isEmpty() ? nullptr : m.function.constData(),
+                                         m.category.isEmpty() ? nullptr : m.category.constData());
+        qt_message_output(m.type, context, m.text);
+    }
 }
 
 // The user's locale: Qt's default one, the system's unless the application chose another.

@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 class QMessageBox;
@@ -69,8 +70,22 @@ private:
     Environment env_;
 };
 
+// Held while a program's QApplication is made. Where Qt finds no display to open a window on
+// (no X server, no Wayland compositor) it aborts, dumps core and advises reinstalling; this
+// says so in one line instead, names the web edition, and exits with status 1. Qt alone
+// chooses the platform; what it prints meanwhile is held and, when it starts, passed on.
+class NoDisplayExit {
+public:
+    explicit NoDisplayExit(const char* programName);
+    ~NoDisplayExit();
+    NoDisplayExit(const NoDisplayExit&) = delete;
+    NoDisplayExit& operator=(const NoDisplayExit&) = delete;
+};
+
 template <class FormType> int runProgram(int argc, char** argv, const char* programName) {
+    std::optional<NoDisplayExit> noDisplay(programName);
     QApplication app(argc, argv);
+    noDisplay.reset();
     initialiseApplication(programName);
     QtRuntime runtime(programName);
     FormType form(runtime.env());

@@ -1,5 +1,7 @@
 // A page for the C++ side's tests under node: each call the backend makes is written as one
-// line of a log ("name arg arg ..."), which the test takes and reads.
+// line of a log ("name arg arg ..."), which the test takes and reads. FAKE_CALLS, the calls
+// logged, is generated from page_calls.h and put before this; those that return something
+// are written here.
 var FakePage = {
     $fakeLog: [],
     $fakeCall__deps: ['$fakeLog'],
@@ -15,14 +17,6 @@ var FakePage = {
         stringToUTF8(text, ptr, size);
         return ptr;
     },
-};
-var FAKE_CALLS = {
-    rt_open: 'stii', rt_caption: 's', rt_back_color: 'i', rt_element: 'issii',
-    rt_update: 'iiiiiiisi', rt_font: 'isiiii', rt_remove: 'i', rt_focus: 'i',
-    rt_tab_index: 'ii', rt_picture: 'iii', rt_paint_begin: 'iiiii', rt_paint_end: '',
-    rt_paint_text: 'iiiissiiiii', rt_paint_border: 'iiii', rt_paint_picture: 'iiiii',
-    rt_paint_line: 'iiiii', rt_timer_start: 'ii', rt_timer_stop: 'i', rt_ended: '',
-    rt_message: 'ssi', rt_name: 'isi', rt_commit: '', rt_aria_later: '', rt_focus_frame: 'iiiii',
 };
 Object.keys(FAKE_CALLS).forEach(function(name) {
     var kinds = FAKE_CALLS[name];
