@@ -13,8 +13,8 @@
 # the tests.
 source "$(dirname "$0")/setup.sh"
 
-# The local server; the browser for the tests.
-RT_WEB_SITE_PACKAGES=(python3)
+# The local server, the minifier and the compressors; the browser for the tests.
+RT_WEB_SITE_PACKAGES=(python3 esbuild brotli gzip)
 RT_WEB_TEST_PACKAGES=(chromium)
 
 web_dir="$RT_ROOT/build/web"

@@ -2,7 +2,9 @@
 // The user's number, time and date conventions, passed in as a value so that rules and
 // tests never read the machine's locale themselves.
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace rt::inline library {
 
@@ -20,7 +22,16 @@ struct Locale {
 
     static Locale c();       // C / POSIX: 14:05:07, 2026-12-22
     static Locale english(); // en_US: 2:05:07 PM, 12/22/2026
-    static Locale czech();   // cs_CZ: 9:05:07, 22.12.2026, decimal comma
+    static Locale czech();   // cs_CZ: 9:05:07, 02.01.2027, decimal comma
+
+    // The conventions every backend shows for a language the runtime knows (its table,
+    // locales.inc), for a tag such as "cs", "cs-CZ", "cs_CZ.UTF-8" or "en-GB": the tag's
+    // own row, else its language's. None for another language: a backend then asks its
+    // platform. The names of months and days are left empty.
+    static std::optional<Locale> forLanguage(std::string_view tag);
+    // The same row's conventions set on this locale, its names kept; false, and nothing
+    // changed, where the table has no row for the tag.
+    bool setLanguage(std::string_view tag);
 
     bool operator==(const Locale&) const = default;
 };

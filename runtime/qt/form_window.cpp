@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "label_text.h"
+#include "library/fonts.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -73,7 +74,12 @@ QColor colour(Color c) {
 // Point sizes are taken at 96 dpi whatever the X server says, so that the texts fit the
 // controls they were laid out for; Qt's device-pixel ratio scales them for HiDPI.
 QFont toQFont(const Font& f) {
-    QFont font(QString::fromStdString(f.name));
+    // The runtime's faces for the layout's, as the browser draws them.
+    QStringList families;
+    for (std::string_view face : drawnFaces(f.name))
+        families << QString::fromUtf8(face.data(), qsizetype(face.size()));
+    QFont font;
+    font.setFamilies(families);
     font.setPixelSize(std::max(1, int(std::lround(f.size * 96.0 / 72.0))));
     font.setBold(f.bold);
     font.setItalic(f.italic);

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QDirIterator>
-#include <QFont>
 #include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
@@ -65,17 +64,21 @@ DateValue SystemClock::now() const {
 }
 
 Locale localeFrom(const QLocale& locale) {
+    // The runtime's own row where it has one, so that the browser shows the same; Qt's
+    // conventions for other languages (and for the C locale, which Qt names "en").
     Locale l;
-    const QString point = locale.decimalPoint();
-    l.decimalSeparator = point == "," ? ',' : '.';
-    // The long time format has the seconds; drop its time zone.
-    QString time = locale.timeFormat(QLocale::LongFormat);
-    time.remove(QRegularExpression(QStringLiteral("\\s*\\(?t+\\)?")));
-    l.timePattern = time.trimmed().toStdString();
-    QString date = locale.dateFormat(QLocale::ShortFormat);
-    if (!date.contains(QStringLiteral("yyyy")))
-        date.replace(QRegularExpression(QStringLiteral("y+")), QStringLiteral("yyyy"));
-    l.shortDatePattern = date.toStdString();
+    if (locale.language() == QLocale::C || !l.setLanguage(locale.bcp47Name().toStdString())) {
+        const QString point = locale.decimalPoint();
+        l.decimalSeparator = point == "," ? ',' : '.';
+        // The long time format has the seconds; drop its time zone.
+        QString time = locale.timeFormat(QLocale::LongFormat);
+        time.remove(QRegularExpression(QStringLiteral("\\s*\\(?t+\\)?")));
+        l.timePattern = time.trimmed().toStdString();
+        QString date = locale.dateFormat(QLocale::ShortFormat);
+        if (!date.contains(QStringLiteral("yyyy")))
+            date.replace(QRegularExpression(QStringLiteral("y+")), QStringLiteral("yyyy"));
+        l.shortDatePattern = date.toStdString();
+    }
     for (int m = 1; m <= 12; ++m) {
         l.shortMonthNames[std::size_t(m - 1)] =
             locale.monthName(m, QLocale::ShortFormat).toStdString();
@@ -113,12 +116,6 @@ void initialiseApplication(const char* programName) {
     QGuiApplication::setDesktopFileName(QString::fromUtf8(programName));
     if (const QIcon icon = programIcon(programName); !icon.isNull())
         QApplication::setWindowIcon(icon);
-    // Liberation Sans first: it has Arial's widths, close to those the layouts were made
-    // for, where DejaVu Sans is wide enough to wrap a label's one line.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Arial"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
 }
 
 namespace {

@@ -5,36 +5,32 @@
 
 namespace rt::testing {
 
+namespace {
+
+ManualClock::Key keyOf(const Timer& timer) {
+    return reinterpret_cast<ManualClock::Key>(&timer);
+}
+
+} // namespace
+
 void ManualScheduler::start(Timer& timer) {
-    stop(timer);
-    entries_.push_back({&timer, now_ + timer.Interval, order_++});
+    clock_.start(keyOf(timer), timer.Interval);
 }
 
 void ManualScheduler::stop(Timer& timer) {
-    std::erase_if(entries_, [&](const Entry& e) { return e.timer == &timer; });
+    clock_.stop(keyOf(timer));
 }
 
 bool ManualScheduler::isRunning(const Timer& timer) const {
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [&](const Entry& e) { return e.timer == &timer; });
+    return clock_.isRunning(keyOf(timer));
 }
 
 void ManualScheduler::advance(std::chrono::milliseconds by) {
-    if (by.count() < 0)
-        throw std::invalid_argument("time runs forward");
-    const std::int64_t until = now_ + by.count();
-    for (;;) {
-        auto next = std::min_element(entries_.begin(), entries_.end(), [](auto& a, auto& b) {
-            return a.due != b.due ? a.due < b.due : a.order < b.order;
-        });
-        if (next == entries_.end() || next->due > until)
-            break;
-        now_ = next->due;
-        next->due += next->timer->Interval;
-        Timer& timer = *next->timer; // the handler may stop or restart it
+    // The handler may stop or restart its timer.
+    clock_.advance(by.count(), [](ManualClock::Key key) {
+        Timer& timer = *reinterpret_cast<Timer*>(key);
         FormHost(timer.form()).timerTick(timer);
-    }
-    now_ = until;
+    });
 }
 
 Driver::Driver(std::string programName, Locale locale)

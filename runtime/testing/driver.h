@@ -3,6 +3,7 @@
 // message boxes recorded and answered at once, a fixed time of day and a fixed locale.
 // Tests speak in user events: press(300, 200), click(form.Command1), advance(50ms).
 #include "forms/form.h"
+#include "forms/manual_clock.h"
 
 #include <chrono>
 #include <cstdint>
@@ -13,6 +14,7 @@ namespace rt::testing {
 
 using namespace std::chrono_literals;
 
+// The form's timers on the manual clock (forms/manual_clock.h, the page's test clock too).
 class ManualScheduler final : public Scheduler {
 public:
     void start(Timer& timer) override;
@@ -21,18 +23,11 @@ public:
     // Moves time on, firing every tick that falls due, earliest first (timers started
     // earlier first among ticks due at the same moment).
     void advance(std::chrono::milliseconds by);
-    std::int64_t now() const { return now_; }
+    std::int64_t now() const { return clock_.now(); }
     bool isRunning(const Timer& timer) const;
 
 private:
-    struct Entry {
-        Timer* timer;
-        std::int64_t due;
-        std::uint64_t order;
-    };
-    std::vector<Entry> entries_;
-    std::int64_t now_ = 0;
-    std::uint64_t order_ = 0;
+    ManualClock clock_;
 };
 
 class RecordingPresenter final : public MessagePresenter {

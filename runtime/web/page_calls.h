@@ -22,7 +22,8 @@ void rt_aria_later();
 // The focus frame of the drawn control whose element is id (0: none) at x, y, w by h; the
 // page shows it while that element has the keyboard's focus.
 void rt_focus_frame(int id, int x, int y, int w, int h);
-void rt_font(int id, const char* name, double px, bool bold, bool italic, bool underline);
+// families: a CSS font-family list, the runtime's faces for the layout's font.
+void rt_font(int id, const char* families, double px, bool bold, bool italic, bool underline);
 void rt_remove(int id);
 void rt_focus(int id);
 // The place of a control that can take the focus among all of them, by tab order: n > 0
@@ -31,7 +32,7 @@ void rt_tab_index(int id, int n);
 void rt_picture(int id, int width, int height, const std::uint32_t* argb);
 void rt_paint_begin(int x, int y, int w, int h, std::uint32_t color);
 void rt_paint_end();
-void rt_paint_text(int x, int y, int w, int h, const char* text, const char* font, double px,
+void rt_paint_text(int x, int y, int w, int h, const char* text, const char* families, double px,
                    bool bold, bool italic, bool underline, int align);
 void rt_paint_border(int x, int y, int w, int h);
 // The picture's top left w by h pixels at x, y.
@@ -40,6 +41,9 @@ void rt_paint_line(int x1, int y1, int x2, int y2, std::uint32_t color);
 void rt_timer_start(int id, int interval);
 void rt_timer_stop(int id);
 double rt_now();
+// The test clock's start (NAME.html?testclock=: ms since the epoch, as local time); NaN
+// without one. With it the wasm keeps the time and the timers on the tests' manual clock.
+double rt_test_clock();
 void rt_locale(char* buffer, int size);
 void rt_ended();
 // Returns when the user has closed the box; the wasm is suspended meanwhile (ASYNCIFY).

@@ -1,5 +1,6 @@
 #include "page_form.h"
 
+#include "library/fonts.h"
 #include "page_calls.h"
 
 #include <algorithm>
@@ -12,6 +13,25 @@ namespace {
 // Point sizes at 96 dpi, as the desktop takes them.
 double fontPixels(const Font& f) {
     return std::max(1.0, std::round(f.size * 96.0 / 72.0));
+}
+
+// The runtime's faces for the layout's (as the desktop draws them), as a CSS family list,
+// valid until the next call: one buffer, and no temporary to unwind around the page's call.
+const char* cssFamilies(const Font& f) {
+    static char css[3 * 68 + 11];
+    std::size_t n = 0;
+    const auto put = [&](std::string_view s) { n += s.copy(css + n, sizeof css - 1 - n); };
+    // A quote in a face's name would end the list, and a face longer than a font's name can be
+    // (a face names at most 64 characters) is none; such a face is left out.
+    for (std::string_view face : drawnFaces(f.name))
+        if (face.size() <= 64 && face.find('"') == face.npos) {
+            put("\"");
+            put(face);
+            put("\", ");
+        }
+    put("sans-serif");
+    css[n] = '\0';
+    return css;
 }
 
 // The font of a native kind, which the page's element shows.
@@ -76,7 +96,7 @@ public:
         const PixelRect r = page_.pixelRect(box);
         covered = covered.united(r);
         if (draw_)
-            rt_paint_text(r.x, r.y, r.w, r.h, text.c_str(), font.name.c_str(), fontPixels(font),
+            rt_paint_text(r.x, r.y, r.w, r.h, text.c_str(), cssFamilies(font), fontPixels(font),
                           font.bold, font.italic, font.underline, alignment);
     }
     void border(const Rect& box) override {
@@ -237,7 +257,7 @@ void PageForm::controlAdded(Control& control) {
         queueAria(control);
     }
     if (const Font* f = fontOf(control))
-        rt_font(id, f->name.c_str(), fontPixels(*f), f->bold, f->italic, f->underline);
+        rt_font(id, cssFamilies(*f), fontPixels(*f), f->bold, f->italic, f->underline);
     // A drawn control is placed at the flush, once, whatever its handler changes meanwhile
     // (a control array's new element is moved and shown right after it is loaded).
     if (control.isNative())
@@ -276,7 +296,7 @@ void PageForm::controlChanged(Control& control, Aspect aspect) {
         return; // not announced yet: still being built
     if (aspect == Aspect::Style)
         if (const Font* f = fontOf(control))
-            rt_font(id, f->name.c_str(), fontPixels(*f), f->bold, f->italic, f->underline);
+            rt_font(id, cssFamilies(*f), fontPixels(*f), f->bold, f->italic, f->underline);
     if (aspect == Aspect::Visibility || aspect == Aspect::Enabled)
         tabOrderStale_ = true;
     if (control.isNative()) {

@@ -4,11 +4,15 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace rt::web {
 namespace {
 
 PageForm* thePage = nullptr;
 PageScheduler* theScheduler = nullptr;
+TestClock* theTestClock = nullptr;
 
 } // namespace
 
@@ -19,12 +23,20 @@ int PageScheduler::idOf(Timer& timer) {
     return it->second;
 }
 
+// The page is told of every timer also under the test clock: it holds a tick that falls due
+// while a message box is open, and lets go of a stopped one.
 void PageScheduler::start(Timer& timer) {
-    rt_timer_start(idOf(timer), timer.Interval);
+    const int id = idOf(timer);
+    if (testClock)
+        testClock->clock.start(ManualClock::Key(id), timer.Interval);
+    rt_timer_start(id, timer.Interval);
 }
 
 void PageScheduler::stop(Timer& timer) {
-    rt_timer_stop(idOf(timer));
+    const int id = idOf(timer);
+    if (testClock)
+        testClock->clock.stop(ManualClock::Key(id));
+    rt_timer_stop(id);
 }
 
 Timer* PageScheduler::timer(int id) const {
@@ -39,17 +51,23 @@ void PagePresenter::show(const MessageBoxRequest& request) {
 }
 
 DateValue PageClock::now() const {
+    if (testClock)
+        return (testClock->startMs + double(testClock->clock.now())) / 86400000.0 + 25569;
     return rt_now();
 }
 
 Locale localeFrom(std::string_view conventions) {
+    const auto tab = conventions.find('\t');
     Locale l = Locale::c();
-    const auto tab1 = conventions.find('\t');
-    const auto tab2 = conventions.find('\t', tab1 == conventions.npos ? tab1 : tab1 + 1);
-    if (tab1 == 1 && tab2 != conventions.npos) {
-        l.decimalSeparator = conventions[0];
-        l.timePattern = std::string(conventions.substr(2, tab2 - 2));
-        l.shortDatePattern = std::string(conventions.substr(tab2 + 1));
+    if (l.setLanguage(conventions.substr(0, tab)) || tab == conventions.npos)
+        return l;
+    const std::string_view page = conventions.substr(tab + 1);
+    const auto tab1 = page.find('\t');
+    const auto tab2 = page.find('\t', tab1 == page.npos ? tab1 : tab1 + 1);
+    if (tab1 == 1 && tab2 != page.npos) {
+        l.decimalSeparator = page[0];
+        l.timePattern = std::string(page.substr(2, tab2 - 2));
+        l.shortDatePattern = std::string(page.substr(tab2 + 1));
     }
     return l;
 }
@@ -67,6 +85,12 @@ Locale pageLocale() {
 WebRuntime::WebRuntime(const char* programName)
     : env_{scheduler_, presenter_, clock_, pageLocale(), programName} {
     theScheduler = &scheduler_;
+    if (const double start = rt_test_clock(); std::isfinite(start)) {
+        testClock_.emplace(TestClock{start, {}});
+        scheduler_.testClock = &*testClock_;
+        clock_.testClock = &*testClock_;
+        theTestClock = &*testClock_;
+    }
 }
 
 void WebRuntime::run(Form& form) {
@@ -120,6 +144,26 @@ EMSCRIPTEN_KEEPALIVE void web_aria() {
 
 EMSCRIPTEN_KEEPALIVE void web_close() {
     thePage->closed();
+}
+
+// The test clock: the next of its entries due by `until` (ms since the epoch, local), its
+// time moved there; -1 when none is, the time then `until`.
+EMSCRIPTEN_KEEPALIVE double web_clock_next(double until) {
+    rt::web::TestClock& t = *rt::web::theTestClock;
+    const auto by = std::int64_t(std::llround(until - t.startMs));
+    const auto key = t.clock.next(std::max(by, t.clock.now()));
+    return key ? double(*key) : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE double web_clock_now() {
+    const rt::web::TestClock& t = *rt::web::theTestClock;
+    return t.startMs + double(t.clock.now());
+}
+
+// The page's own deadline `key` (not a timer's id), once, at `due`.
+EMSCRIPTEN_KEEPALIVE void web_clock_once(int key, double due) {
+    rt::web::TestClock& t = *rt::web::theTestClock;
+    t.clock.once(rt::ManualClock::Key(key), std::int64_t(std::llround(due - t.startMs)));
 }
 
 } // extern "C"

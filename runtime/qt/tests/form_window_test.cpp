@@ -1,11 +1,13 @@
 // The Qt layer on the offscreen platform: drawn controls in z-order, native widgets where
 // the layout puts them, real mouse events routed through the form, extreme geometry clamped.
 #include "qt/form_window.h"
+#include "library/fonts.h"
 #include "qt/qt_runtime.h"
 #include "testing/driver.h"
 #include "testing/qt_app.h"
 #include "testing/screen_check.h"
 
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -278,15 +280,41 @@ TEST_F(FormWindowTest, TabShowsWhereTheFocusWent) {
     EXPECT_TRUE(shot().copy(edge) == before.copy(edge)) << "a frame without the focus";
 }
 
-TEST(LocaleFrom, TakesTimeWithSecondsWithoutZoneAndAFourDigitYear) {
-    const Locale cs = localeFrom(QLocale(QLocale::Czech, QLocale::Czechia));
-    EXPECT_EQ(cs.decimalSeparator, ',');
-    EXPECT_EQ(cs.timePattern, "H:mm:ss");
-    EXPECT_EQ(cs.shortDatePattern, "dd.MM.yyyy");
-    const Locale us = localeFrom(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(us.decimalSeparator, '.');
-    EXPECT_EQ(us.timePattern, "h:mm:ss AP");
-    EXPECT_EQ(us.shortDatePattern, "M/d/yyyy");
+// The face the window draws is the runtime's for the layout's, which the browser draws too.
+TEST(ToQFont, DrawsTheRuntimesFacesForTheLayoutsFont) {
+    rt::testing::testApplication();
+    for (const char* face : {"MS Sans Serif", "Arial", "arial"}) {
+        const QFont font = toQFont({.name = face, .size = 12, .bold = true});
+        EXPECT_EQ(QFontInfo(font).family().toStdString(), drawnFaces(face).front()) << face;
+        EXPECT_TRUE(QFontInfo(font).bold()) << face;
+        EXPECT_EQ(font.pixelSize(), 16) << face;
+    }
+}
+
+TEST(LocaleFrom, TakesTheRuntimesRowsAndQtsConventionsForOtherLanguages) {
+    const DateValue day = dateSerial(2027, 1, 2) + timeSerial(9, 5, 7);
+    struct Case {
+        QLocale locale;
+        const char* tag; // the runtime's row; nullptr: Qt's conventions
+        const char* shown;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::Czech, QLocale::Czechia), "cs", nullptr},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "en", nullptr},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "en-GB", nullptr},
+        {QLocale(QLocale::German, QLocale::Austria), "de", nullptr},
+        // Not in the table: the time with seconds, no zone, and a four-digit year.
+        {QLocale(QLocale::Finnish, QLocale::Finland), nullptr, "2.1.2027 9.05.07"},
+    };
+    for (const Case& c : cases) {
+        const Locale l = localeFrom(c.locale);
+        const std::string expected =
+            c.tag ? dateToText(day, *Locale::forLanguage(c.tag)) : std::string(c.shown);
+        EXPECT_EQ(dateToText(day, l), expected) << c.locale.name().toStdString();
+        if (c.tag) {
+            EXPECT_EQ(l.decimalSeparator, Locale::forLanguage(c.tag)->decimalSeparator);
+        }
+    }
     // The C locale's short date names its month: what Qt itself shows there.
     const Locale c = localeFrom(QLocale::c());
     EXPECT_EQ(dateToText(46378, c),

@@ -95,11 +95,13 @@ TEST(QtRuntime, TakesTheUsersLocale) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const Locale us = QtRuntime("stopky").env().locale;
     QLocale::setDefault(before);
+    // The runtime's rows, which the browser reads too; the names from Qt.
     EXPECT_EQ(cs.decimalSeparator, ',');
-    EXPECT_EQ(cs.shortDatePattern, "dd.MM.yyyy");
+    EXPECT_EQ(cs.shortDatePattern, Locale::czech().shortDatePattern);
+    EXPECT_EQ(cs.timePattern, Locale::czech().timePattern);
     EXPECT_EQ(cs.longMonthNames[0], "ledna");
     EXPECT_EQ(us.decimalSeparator, '.');
-    EXPECT_EQ(us.shortDatePattern, "M/d/yyyy");
+    EXPECT_EQ(us.shortDatePattern, Locale::english().shortDatePattern);
 }
 
 // Far from UTC and from any zone a machine is set to: a clock reading UTC is hours off.

@@ -6,9 +6,9 @@ var RtBridge = {
         rtPage().picture(id, w, h, HEAPU32.subarray(argb >> 2, (argb >> 2) + w * h));
     },
     rt_paint_text__deps: ['$rtPage'],
-    rt_paint_text: function(x, y, w, h, text, font, px, bold, italic, underline, align) {
+    rt_paint_text: function(x, y, w, h, text, families, px, bold, italic, underline, align) {
         rtPage().paintText(x, y, w, h, UTF8ToString(text),
-                           {name: UTF8ToString(font), px, bold, italic, underline}, align);
+                           {families: UTF8ToString(families), px, bold, italic, underline}, align);
     },
     rt_locale__deps: ['$rtPage'],
     rt_locale: function(buffer, size) {

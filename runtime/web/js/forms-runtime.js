@@ -2,9 +2,10 @@
 // pointer, keyboard, timer and window input to the program (wasm), shows message boxes as a
 // modal <dialog>, and the ended state. The program's side decides what stands where.
 //
-// Test-only switch: NAME.html?testclock=<ms since epoch, as local time> gives the program a
-// manual clock and manual timers, and window.formsTest = { advance(ms) }, which moves the
-// clock on and fires the due ticks in order. Without it none of this exists.
+// Test-only switch: NAME.html?testclock=<ms since epoch, as local time> gives the program the
+// tests' manual clock, which the wasm keeps (as the desktop tests' driver does), and
+// window.formsTest = { advance(ms) }, which moves it on and runs the ticks due in its order.
+// Without it none of this exists.
 (function() {
     'use strict';
 
@@ -39,8 +40,9 @@
     let focusing = false; // the program moves the focus: the form knows already
     const pictures = new Map();    // picture id -> canvas with its pixels
     const held = [];               // timers that fell due while a message box was open
-    const intervals = new Map();   // timer id -> setInterval handle, or a manual entry
-    let manualNow = testClock, manualOrder = 0;
+    const intervals = new Map();   // timer id -> setInterval handle (not under the test clock)
+    let manualNow = testClock;     // the test clock's time, as the wasm last gave it
+    const PLACE_KEY = 0;           // the placing of lagging elements on the test clock
     // A new ratio or size that came while a message box was open: sent when it closes.
     let resizeHeld = false;
 
@@ -165,8 +167,10 @@
         const due = rec.placedAt + PLACE_EVERY;
         if (due < placeDue) {
             placeDue = due;
-            // The manual clock's advance() places them when it passes placeDue.
-            if (!manual) {
+            // Under the test clock, its advance() places them when it passes placeDue.
+            if (manual) {
+                M._web_clock_once(PLACE_KEY, due);
+            } else {
                 clearTimeout(placeTimer);
                 placeTimer = setTimeout(placeMoving, Math.max(0, due - performance.now()));
             }
@@ -193,11 +197,9 @@
         ctx.fillRect(dev(x0), dev(y0), dev(x1) - dev(x0), dev(y1) - dev(y0));
     }
 
+    // f.families: the faces the wasm gives for the layout's font (the desktop's).
     function fontString(f, px = f.px * ratio) {
-        // The faces the layouts name are drawn as Liberation Sans, as on the desktop.
-        const face = /^(MS Sans Serif|Arial)$/i.test(f.name) ? 'Liberation Sans' : f.name;
-        return (f.italic ? 'italic ' : '') + (f.bold ? 'bold ' : '') + px + 'px "' + face +
-            '", "Liberation Sans", sans-serif';
+        return (f.italic ? 'italic ' : '') + (f.bold ? 'bold ' : '') + px + 'px ' + f.families;
     }
 
     // The font's ascent and descent in whole pixels at its size, as the page lays text out,
@@ -738,41 +740,28 @@
             runTick(held.shift());
     }
 
+    // The test clock's entries fall due in its order, each a top-level call into the wasm
+    // (a tick's handler may wait on a message box).
     function advance(ms) {
         if (!(ms >= 0))
             throw new RangeError('time runs forward');
+        if (!M)
+            throw new Error('the program has not started');
         const until = manualNow + ms;
-        for (;;) {
-            let next = null;
-            for (const t of intervals.values())
-                if (!next || t.due < next.due || (t.due === next.due && t.order < next.order))
-                    next = t;
-            // A tick due at the same time goes first: it may place its own elements then.
-            if (placeDue <= until && (!next || next.due > until || placeDue < next.due)) {
-                manualNow = placeDue;
+        for (let key; (key = M._web_clock_next(until)) >= 0;) {
+            manualNow = M._web_clock_now();
+            if (key === PLACE_KEY)
                 placeMoving();
-                continue;
-            }
-            if (!next || next.due > until)
-                break;
-            manualNow = next.due;
-            next.due += next.interval;
-            tick(next.id);
+            else
+                tick(key);
         }
         manualNow = until;
     }
 
     // ---- Locale ---------------------------------------------------------------------------
 
-    // What the desktop shows for these languages; Intl only for others.
-    const LOCALES = {
-        'cs': [',', 'H:mm:ss', 'dd.MM.yyyy'],
-        'sk': [',', 'H:mm:ss', 'd. M. yyyy'],
-        'en': ['.', 'h:mm:ss AP', 'M/d/yyyy'],
-        'en-GB': ['.', 'HH:mm:ss', 'dd/MM/yyyy'],
-        'de': [',', 'HH:mm:ss', 'dd.MM.yyyy'],
-    };
-
+    // The browser's conventions for its language, for the languages the runtime's own table
+    // (read by the wasm, as by the desktop) lacks.
     function intlLocale(lang) {
         const quote = (v) => (/[A-Za-z']/.test(v) ? "'" + v.replace(/'/g, '') + "'" : v);
         const when = new Date(2006, 0, 2, 9, 4, 5);
@@ -799,15 +788,10 @@
     }
 
     function localeOf(lang) {
-        if (LOCALES[lang])
-            return LOCALES[lang];
-        const primary = lang.split('-')[0].toLowerCase();
-        if (LOCALES[primary])
-            return LOCALES[primary];
         try {
-            return intlLocale(lang);
+            return [lang].concat(intlLocale(lang));
         } catch (e) {
-            return ['.', 'HH:mm:ss', 'yyyy-MM-dd'];
+            return [lang];
         }
     }
 
@@ -1018,14 +1002,14 @@
             }
         },
 
-        font(id, name, px, bold, italic, underline) {
+        font(id, families, px, bold, italic, underline) {
             const rec = elements.get(id);
             if (!rec)
                 return;
-            rec.font = {name, px, bold, italic, underline};
+            rec.font = {families, px, bold, italic, underline};
             rec.vertical = null;
             const s = rec.el.style;
-            s.fontFamily = '"' + name + '", "Liberation Sans", sans-serif';
+            s.fontFamily = families;
             s.fontSize = px + 'px';
             s.fontWeight = bold ? 'bold' : 'normal';
             s.fontStyle = italic ? 'italic' : 'normal';
@@ -1173,9 +1157,7 @@
 
         timerStart(id, interval) {
             page.timerStop(id);
-            if (manual)
-                intervals.set(id, {id, interval, due: manualNow + interval, order: manualOrder++});
-            else
+            if (!manual)
                 intervals.set(id, setInterval(() => tick(id), interval));
         },
 
@@ -1190,12 +1172,12 @@
 
         // Local date and time as a date value: days since 30 December 1899.
         now() {
-            let local = manualNow;
-            if (!manual) {
-                const d = new Date();
-                local = d.getTime() - d.getTimezoneOffset() * 60000;
-            }
-            return local / 86400000 + 25569;
+            const d = new Date();
+            return (d.getTime() - d.getTimezoneOffset() * 60000) / 86400000 + 25569;
+        },
+
+        testClock() {
+            return manual ? testClock : NaN;
         },
 
         locale() {
@@ -1209,8 +1191,14 @@
                 box.id = 'msgbox';
                 const h = document.createElement('h2');
                 h.className = 'caption';
+                h.id = 'msgbox-caption';
                 const p = document.createElement('p');
                 p.className = 'text';
+                p.id = 'msgbox-text';
+                // Named by its caption and described by its text, as a screen reader
+                // announces a desktop message box.
+                box.setAttribute('aria-labelledby', h.id);
+                box.setAttribute('aria-describedby', p.id);
                 const ok = document.createElement('button');
                 ok.type = 'button';
                 ok.className = 'ok';
@@ -1263,8 +1251,7 @@
         ended() {
             isEnded = true;
             for (const h of intervals.values())
-                if (!manual)
-                    clearInterval(h);
+                clearInterval(h);
             intervals.clear();
             held.length = 0;
             clearTimeout(placeTimer);

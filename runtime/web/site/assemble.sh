@@ -3,7 +3,10 @@
 #   BIN_DIR   the web build's NAME.js and NAME.wasm for every program (and forms-runtime.js)
 #   ICON_DIR  the desktop build's icons (ICON_DIR/48x48/apps/NAME.png)
 # One page per program of programs.list, the index with each program's icon and its Czech
-# name and line from its desktop entry, forms.css and Liberation Sans. Relative paths only.
+# name and line from its desktop entry (DIR/NAME.desktop beside the program's sources: one
+# without them fails the build), forms.css, Liberation Sans, the site's icon and robots.txt.
+# JavaScript and CSS minified, each with its source map beside it; every text and wasm file
+# also precompressed (NAME.br, NAME.gz) for a server that sends them. Relative paths only.
 # RT_WEB_EXTRA_PAGES="NAME...": pages for these too, left off the index (the tests' fixture).
 set -euo pipefail
 
@@ -13,21 +16,50 @@ root=$(cd "$here/../../.." && pwd)
 bin=$1 icons=$2 out=$3
 # Liberation Sans 2 (fonts-liberation2's files) and its copyright file.
 fonts=${RT_WEB_FONT_DIR:?set RT_WEB_FONT_DIR to a folder with LiberationSans-*.ttf and copyright}
+for tool in esbuild brotli gzip; do
+    command -v "$tool" >/dev/null || { echo "assemble.sh: $tool is missing (Debian's package $tool)" >&2; exit 1; }
+done
+
+# minify SOURCE OUT: SOURCE's JavaScript or CSS minified into OUT, OUT.map beside it (with the
+# source in it), which a browser's developer tools load and a page never does.
+minify() {
+    esbuild "$1" --minify --charset=utf8 --sourcemap --log-level=warning --outfile="$2"
+}
 
 html_escape() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's/"/\&quot;/g'; }
 
 # desktop_key FILE KEY: the value of KEY= in a desktop entry.
 desktop_key() { sed -n "s/^$2=//p" "$1" | head -n 1; }
 
-names=() dirs=() lines=()
-while read -r name dir line; do
+names=() dirs=()
+while read -r name dir _; do
     case $name in '' | '#'*) continue ;; esac
-    names+=("$name") dirs+=("$dir") lines+=("$line")
+    names+=("$name") dirs+=("$dir")
 done <"$root/programs.list"
 
+# Each program's Czech name and line, for the index and the page's description; a program
+# without them stops the build, rather than an index that lacks them.
+titles=() comments=() unnamed=()
+for i in "${!names[@]}"; do
+    entry="$root/${dirs[$i]}/${names[$i]}.desktop"
+    title="" comment=""
+    if [ -f "$entry" ]; then
+        title=$(desktop_key "$entry" 'Name\[cs\]')
+        comment=$(desktop_key "$entry" 'Comment\[cs\]')
+    fi
+    [ -n "$title" ] && [ -n "$comment" ] || unnamed+=("$entry")
+    titles+=("$title") comments+=("$comment")
+done
+if [ ${#unnamed[@]} -gt 0 ]; then
+    printf 'assemble.sh: no Name[cs] or Comment[cs] in %s\n' "${unnamed[@]}" >&2
+    exit 1
+fi
+
 missing=()
-for name in "${names[@]}"; do
-    for f in "$bin/$name.js" "$bin/$name.wasm" "$icons/48x48/apps/$name.png"; do
+for i in "${!names[@]}"; do
+    name=${names[$i]}
+    for f in "$bin/$name.js" "$bin/$name.wasm" \
+        "$icons"/{16x16,32x32,48x48,256x256}/apps/"$name.png"; do
         [ -f "$f" ] || missing+=("$f")
     done
 done
@@ -51,7 +83,7 @@ tmp=$(mktemp -d "$(dirname "$out")/.site.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/fonts" "$tmp/icons"
 
-cp "$here/forms.css" "$tmp/"
+minify "$here/forms.css" "$tmp/forms.css"
 for face in Regular Bold Italic BoldItalic; do
     cp "$fonts/LiberationSans-$face.ttf" "$tmp/fonts/"
 done
@@ -60,48 +92,106 @@ cp "$fonts/copyright" "$tmp/fonts/LICENSE.txt"
 
 runtime_script=""
 if [ -f "$bin/forms-runtime.js" ]; then
-    cp "$bin/forms-runtime.js" "$tmp/"
+    minify "$bin/forms-runtime.js" "$tmp/forms-runtime.js"
     runtime_script='<script defer src="forms-runtime.js"></script>'
 fi
 
-# write_page NAME: NAME.html from the template, its scripts deferred in order.
+# fill TEMPLATE KEY=VALUE...: the template with each @KEY@ replaced by its value, taken
+# literally (no pattern, no & as in awk's gsub).
+fill() {
+    local template=$1; shift
+    awk 'BEGIN {
+            for (i = 1; i < ARGC; i++) {
+                eq = index(ARGV[i], "="); key[i] = "@" substr(ARGV[i], 1, eq - 1) "@"
+                value[i] = substr(ARGV[i], eq + 1); n = i
+            }
+            ARGC = 1
+        }
+        {
+            out = ""; rest = $0
+            while (rest != "") {
+                at = 0
+                for (i = 1; i <= n; i++) {
+                    p = index(rest, key[i])
+                    if (p && (!at || p < at)) { at = p; which = i }
+                }
+                if (!at) { out = out rest; break }
+                out = out substr(rest, 1, at - 1) value[which]
+                rest = substr(rest, at + length(key[which]))
+            }
+            print out
+        }' "$@" <"$template"
+}
+
+# write_page NAME DESCRIPTION: NAME.html from the template, its scripts deferred in order.
 write_page() {
     local scripts="<script defer src=\"$1.js\"></script>"
     [ -z "$runtime_script" ] || scripts="$runtime_script"$'\n'"$scripts"
-    awk -v name="$1" -v scripts="$scripts" \
-        '{ gsub(/@NAME@/, name); if ($0 == "@SCRIPTS@") print scripts; else print }' \
-        "$here/page.html" >"$tmp/$1.html"
+    fill "$here/page.html" NAME="$1" DESCRIPTION="$2" SCRIPTS="$scripts" >"$tmp/$1.html"
 }
 
 items=""
 for i in "${!names[@]}"; do
     name=${names[$i]}
-    cp "$bin/$name.js" "$bin/$name.wasm" "$tmp/"
+    minify "$bin/$name.js" "$tmp/$name.js"
+    cp "$bin/$name.wasm" "$tmp/"
     cp "$icons/48x48/apps/$name.png" "$tmp/icons/$name.png"
+    # For screens of two or more device pixels to a CSS pixel.
+    cp "$icons/256x256/apps/$name.png" "$tmp/icons/$name-256.png"
 
-    write_page "$name"
+    title=$(printf '%s' "${titles[$i]}" | html_escape)
+    comment=$(printf '%s' "${comments[$i]}" | html_escape)
 
-    entry="$root/desktop/applications/$name.desktop"
-    title="" comment=${lines[$i]}
-    if [ -f "$entry" ]; then
-        title=$(desktop_key "$entry" 'Name\[cs\]')
-        comment=$(desktop_key "$entry" 'Comment\[cs\]')
-        [ -n "$comment" ] || comment=${lines[$i]}
-    fi
-    title=$(printf '%s' "$title" | html_escape)
-    comment=$(printf '%s' "$comment" | html_escape)
-    item="<li><img src=\"icons/$name.png\" alt=\"\" width=\"48\" height=\"48\">"
-    item+="<span><a href=\"$name.html\">$name</a>"
-    [ -n "$title" ] && item+=" <span class=\"name\">($title)</span>"
-    item+="</span><span class=\"line\">$comment</span></li>"
+    write_page "$name" "$title: $comment"
+
+    item="<li><img src=\"icons/$name.png\" srcset=\"icons/$name.png 48w, icons/$name-256.png 256w\""
+    item+=" sizes=\"48px\" alt=\"\" width=\"48\" height=\"48\">"
+    item+="<span><a href=\"$name.html\">$name</a> <span class=\"name\">($title)</span></span>"
+    item+="<span class=\"line\">$comment</span></li>"
     items+="$item"$'\n'
 done
 for name in "${extra[@]}"; do
-    cp "$bin/$name.js" "$bin/$name.wasm" "$tmp/"
-    write_page "$name"
+    minify "$bin/$name.js" "$tmp/$name.js"
+    cp "$bin/$name.wasm" "$tmp/"
+    write_page "$name" "$name"
 done
-awk -v items="${items%$'\n'}" '{ if ($0 == "@PROGRAMS@") print items; else print }' \
-    "$here/index.html" >"$tmp/index.html"
+joined=$(printf '%s, ' "${titles[@]}")
+description=$(printf 'Sedm malých programů s českými texty, které běží přímo v prohlížeči: %s.' "${joined%, }" |
+    html_escape)
+fill "$here/index.html" PROGRAMS="${items%$'\n'}" DESCRIPTION="$description" >"$tmp/index.html"
+
+# The site's icon, for the index and for a browser that asks for /favicon.ico by itself:
+# the first program's icon at 16, 32 and 48 pixels, as PNGs inside an ICO.
+python3 - "$tmp/favicon.ico" "$icons"/{16x16,32x32,48x48}/apps/"${names[0]}.png" <<'EOF'
+import struct, sys
+pngs = [open(p, "rb").read() for p in sys.argv[2:]]
+head = struct.pack("<HHH", 0, 1, len(pngs))
+offset = len(head) + 16 * len(pngs)
+entries = b""
+for png in pngs:
+    w, h = struct.unpack(">II", png[16:24])
+    entries += struct.pack("<BBBBHHII", w % 256, h % 256, 0, 0, 1, 32, len(png), offset)
+    offset += len(png)
+open(sys.argv[1], "wb").write(head + entries + b"".join(pngs))
+EOF
+
+printf 'User-agent: *\nAllow: /\n' >"$tmp/robots.txt"
+
+# Compressed once here at the highest levels, not by the server for every request; a copy is
+# kept only where it is smaller, with its original's time.
+compress() {
+    for f in "$@"; do
+        gzip -9 -n -c "$f" >"$f.gz"
+        brotli -q 11 -c "$f" >"$f.br"
+        for c in "$f.gz" "$f.br"; do
+            if [ "$(stat -c %s "$c")" -lt "$(stat -c %s "$f")" ]; then touch -r "$f" "$c"; else rm "$c"; fi
+        done
+    done
+}
+export -f compress
+find "$tmp" -type f \( -name '*.html' -o -name '*.js' -o -name '*.css' -o -name '*.wasm' -o -name '*.map' \
+    -o -name '*.txt' -o -name '*.ico' -o -name '*.ttf' -o -name '*.json' -o -name '*.svg' \) -print0 |
+    xargs -0 -n 4 -P "${RT_JOBS:-4}" bash -c 'set -e; compress "$@"' _
 
 chmod -R a+rX "$tmp"
 rm -rf "$out.old"

@@ -27,6 +27,12 @@ test('a message box holds the form until Enter or Escape closes it; then the foc
     await page.waitForSelector('dialog#msgbox[open]');
     assert.deepEqual(await dialogState(page), { caption: 'brickfall', text: 'Umim stavet nejmene jednen radek.',
         ok: 'OK', icon: false, modal: true });
+    // Named by its caption and described by its text, for a screen reader.
+    assert.equal(await page.getByRole('dialog', { name: 'brickfall', exact: true }).count(), 1);
+    assert.equal(await page.evaluate(() => {
+        const d = document.querySelector('dialog#msgbox');
+        return document.getElementById(d.getAttribute('aria-describedby'))?.textContent;
+    }), 'Umim stavet nejmene jednen radek.');
 
     // Clicks and keys meant for the form reach nothing while it is open.
     const box = await page.locator('input[data-control="tbPocet"]').boundingBox();
@@ -189,6 +195,10 @@ test('the corner handle resizes the client area, and the program sees the new si
     const form = page.locator('#form');
     assert.deepEqual(await form.evaluate((e) => [e.offsetWidth, e.offsetHeight]), [728, 500]);
     const handle = await page.locator('#resize').boundingBox();
+    const client = await form.boundingBox();
+    // In the window's frame, past the client area's lower right corner.
+    assert.ok(handle.y >= client.y + client.height, `the handle at ${JSON.stringify(handle)}`);
+    assert.equal(handle.x + handle.width, client.x + client.width);
     await page.mouse.move(handle.x + handle.width / 2, handle.y + handle.height / 2);
     await page.mouse.down();
     await page.mouse.move(handle.x + handle.width / 2 - 128, handle.y + handle.height / 2 - 100, { steps: 5 });
@@ -203,6 +213,27 @@ test('the corner handle resizes the client area, and the program sees the new si
     await page.click('button[data-control="cbZobraz"]');
     await h.settle(page);
     assert.deepEqual((await h.canvas(page)).box(red), { left: 1, top: 386, right: 59, bottom: 399 });
+    await h.assertClean(page, site.server.url);
+    await page.close();
+});
+
+test('the whole client area is the form\'s: in 73 rows the brick under the lower right corner goes when clicked', async () => {
+    const page = await h.openProgram(site.context, site.server.url, 'brickfall');
+    await page.fill('input[data-control="tbPocet"]', '73');
+    await page.click('button[data-control="cbZobraz"]');
+    await h.settle(page);
+    // The bottom row's bricks stand 60 apart from 0 on the floor (485): the one from 720 fills
+    // the client area's last 14 x 14 pixels (714-727, 486-499).
+    assert.deepEqual((await h.canvas(page)).at(724, 490), [255, 0, 0]);
+    const corner = await h.formPoint(page, 722, 495);
+    assert.equal(await page.evaluate(({ x, y }) => document.elementFromPoint(x, y)?.closest('#form') !== null, corner),
+        true, 'the corner is the form\'s');
+    await page.mouse.click(corner.x, corner.y);
+    await h.settle(page);
+    // The bricks of the row above stand on its neighbours and stay: the corner shows the face.
+    const shown = await h.canvas(page);
+    assert.notDeepEqual(shown.at(724, 490), [255, 0, 0], 'the clicked brick is gone');
+    assert.deepEqual(shown.at(700, 490), [255, 0, 0], 'its left neighbour stays');
     await h.assertClean(page, site.server.url);
     await page.close();
 });

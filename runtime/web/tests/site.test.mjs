@@ -2,7 +2,11 @@
 // Content-Security-Policy, relative paths, the MIME types a browser needs, the web font.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readFileSync, readdirSync, mkdtempSync, mkdirSync, writeFileSync, copyFileSync, existsSync, rmSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import os from 'node:os';
+import http from 'node:http';
+import zlib from 'node:zlib';
 import path from 'node:path';
 import * as h from './harness.mjs';
 
@@ -14,7 +18,11 @@ const csp = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; connect-s
 
 const site = h.useSite();
 
-test('the index lists every program of programs.list with its icon, a line and a relative link', async () => {
+// The Czech names the desktop entries give, as the index must show them.
+const czech = { carcrash: 'Srážka aut', brickfall: 'Padající cihly', bounceball: 'Odrážený míček', Micek: 'Míček',
+    lapwatch: 'Stopky', greeter: 'Pozdrav', Tabulka: 'Tabulka' };
+
+test('the index lists every program of programs.list with its icon, its Czech name, a line and a relative link', async () => {
     assert.equal(programs.length, 7);
     const page = await site.context.newPage();
     await page.goto(site.server.url);
@@ -23,8 +31,10 @@ test('the index lists every program of programs.list with its icon, a line and a
         href: li.querySelector('a').getAttribute('href'),
         icon: li.querySelector('img').getAttribute('src'),
         iconSize: [li.querySelector('img').naturalWidth, li.querySelector('img').naturalHeight],
+        name: li.querySelector('.name')?.textContent,
         line: li.querySelector('.line').textContent.trim(),
     })));
+    assert.deepEqual(items.map((i) => i.name), programs.map((p) => `(${czech[p]})`));
     assert.deepEqual(items.map((i) => i.href), programs.map((p) => `${p}.html`));
     for (const [i, item] of items.entries()) {
         assert.equal(item.icon, `icons/${programs[i]}.png`);
@@ -73,6 +83,62 @@ test('every page has the face, the policy and nothing inline; paths are relative
     await page.close();
 });
 
+test('every page has a heading, a Czech description, typed buttons and an icon the site serves', async () => {
+    for (const name of ['index', ...programs]) {
+        const html = await (await fetch(`${site.server.url}${name}.html`)).text();
+        assert.equal(html.match(/<h1[ >]/g)?.length, 1, `${name}: one <h1>`);
+        const description = html.match(/<meta name="description" content="([^"]*)">/)?.[1];
+        if (name === 'index')
+            assert.ok(Object.values(czech).every((n) => description.includes(n)), `index: ${description}`);
+        else
+            assert.ok(description.startsWith(`${czech[name]}: `) && description.length > 40, `${name}: ${description}`);
+        for (const [button] of html.matchAll(/<button\b[^>]*>/g))
+            assert.match(button, /\btype="button"/, `${name}: ${button}`);
+        const icons = [...html.matchAll(/<link rel="icon" href="([^"]*)">/g)].map((m) => m[1]);
+        assert.equal(icons.length, 1, `${name}: an icon`);
+        const icon = await fetch(site.server.url + icons[0]);
+        assert.equal(icon.status, 200, `${name}: ${icons[0]}`);
+        assert.match(icon.headers.get('content-type'), /^image\//);
+    }
+    // A browser that asks for the icon by itself, and a crawler, find them too.
+    for (const file of ['favicon.ico', 'robots.txt'])
+        assert.equal((await fetch(site.server.url + file)).status, 200, file);
+    assert.match(await (await fetch(`${site.server.url}robots.txt`)).text(), /^User-agent: \*$/m);
+});
+
+test('a program without its Czech name or line in its desktop entry fails the site build', () => {
+    // A copy of the site's sources over a one-program tree, which stops before any file is needed.
+    const tree = mkdtempSync(path.join(os.tmpdir(), 'site-names-'));
+    try {
+        const siteSrc = path.join(tree, 'runtime/web/site');
+        mkdirSync(siteSrc, { recursive: true });
+        for (const f of ['assemble.sh', 'page.html', 'index.html', 'forms.css'])
+            copyFileSync(path.join(h.root, 'runtime/web/site', f), path.join(siteSrc, f));
+        writeFileSync(path.join(tree, 'programs.list'), 'first  one  a line\nsecond  two  another\n');
+        mkdirSync(path.join(tree, 'one'));
+        mkdirSync(path.join(tree, 'two'));
+        writeFileSync(path.join(tree, 'one/first.desktop'), '[Desktop Entry]\nName=First\nName[cs]=První\nComment[cs]=Řádek\n');
+        const cases = [
+            ['no entry in the program\'s directory', null],
+            ['no Czech name', '[Desktop Entry]\nName=Second\nComment[cs]=Řádek\n'],
+            ['an empty Czech line', '[Desktop Entry]\nName[cs]=Druhý\nComment[cs]=\n'],
+        ];
+        for (const [what, entry] of cases) {
+            rmSync(path.join(tree, 'two/second.desktop'), { force: true });
+            if (entry) writeFileSync(path.join(tree, 'two/second.desktop'), entry);
+            const out = path.join(tree, 'out');
+            const run = spawnSync('bash', [path.join(siteSrc, 'assemble.sh'), tree, tree, out],
+                { encoding: 'utf8', env: { ...process.env, RT_WEB_FONT_DIR: tree } });
+            assert.notEqual(run.status, 0, `${what}: the build fails`);
+            assert.match(run.stderr, /two\/second\.desktop/, `${what}: ${run.stderr}`);
+            assert.doesNotMatch(run.stderr, /first\.desktop/, what);
+            assert.equal(existsSync(out), false, `${what}: no site written`);
+        }
+    } finally {
+        rmSync(tree, { recursive: true, force: true });
+    }
+});
+
 test('the files come with the types a browser needs; nothing is listed', async () => {
     const types = {
         'index.html': /^text\/html/, 'greeter.js': /^text\/javascript/, 'greeter.wasm': /^application\/wasm$/,
@@ -87,22 +153,139 @@ test('the files come with the types a browser needs; nothing is listed', async (
     assert.equal((await fetch(`${site.server.url}../programs.list`)).status, 404);
 });
 
-test('the layouts\' fonts are Liberation Sans from the site', async () => {
-    const page = await h.openProgram(site.context, site.server.url, 'lapwatch', { testclock: null });
-    const fonts = await page.evaluate(async () => {
-        const widths = {};
-        for (const family of ['Liberation Sans', 'Arial', 'MS Sans Serif', 'serif']) {
-            const c = document.createElement('canvas').getContext('2d');
-            c.font = `40px "${family}"`;
-            await document.fonts.load(c.font);
-            widths[family] = c.measureText('Mezičas 00:00:00').width;
-        }
-        return widths;
+// The runtime's tables (the function library's data, which the desktop reads too): one
+// row a line, its quoted fields in order.
+function rows(file) {
+    return readFileSync(path.join(h.root, 'runtime/library', file), 'utf8').split('\n')
+        .filter((l) => l.startsWith('{'))
+        .map((l) => [...l.matchAll(/"([^"]*)"|'(.)'/g)].map((m) => m[1] ?? m[2]));
+}
+
+test('the layouts\' fonts are drawn with the runtime\'s faces, Liberation Sans from the site', async () => {
+    const faces = Object.fromEntries(rows('fonts.inc').map(([face, ...drawn]) =>
+        [face, drawn.map((f) => `"${f}"`).concat('sans-serif').join(', ')]));
+    const context = await h.newContext(site.browser);
+    // Every font the canvas draws text with.
+    await context.addInitScript(() => {
+        window.textFonts = new Set();
+        const fill = CanvasRenderingContext2D.prototype.fillText;
+        CanvasRenderingContext2D.prototype.fillText = function (...a) {
+            window.textFonts.add(this.font);
+            return fill.apply(this, a);
+        };
     });
-    assert.equal(fonts.Arial, fonts['Liberation Sans']);
-    assert.equal(fonts['MS Sans Serif'], fonts['Liberation Sans']);
-    assert.notEqual(fonts.serif, fonts['Liberation Sans'], 'the probe tells faces apart');
+    // lapwatch's labels are in Arial, its buttons in MS Sans Serif.
+    const page = await h.openProgram(context, site.server.url, 'lapwatch', { testclock: null });
+    const button = await page.$eval('button[data-control="cbStart"]', (e) => e.style.fontFamily);
+    assert.equal(button, faces['MS Sans Serif']);
+    const drawn = await page.evaluate(() => [...window.textFonts]);
+    assert.ok(drawn.length > 0, 'the labels are drawn');
+    for (const font of drawn)
+        assert.ok(font.endsWith(`px ${faces.Arial}`), font);
+    const widths = await page.evaluate(async (fonts) => {
+        const c = document.createElement('canvas').getContext('2d');
+        const out = [];
+        for (const f of fonts) {
+            c.font = f;
+            await document.fonts.load(c.font);
+            out.push(c.measureText('Mezičas 00:00:00').width);
+        }
+        return out;
+    }, ['40px "Liberation Sans"', `40px ${faces.Arial}`, '40px serif']);
+    assert.equal(widths[1], widths[0], 'the first face is the site\'s');
+    assert.notEqual(widths[2], widths[0], 'the probe tells faces apart');
     assert.ok(page.log.requests.some((u) => u.endsWith('/fonts/LiberationSans-Regular.ttf')));
     await h.assertClean(page, site.server.url);
+    await context.close();
+});
+
+// 2 January 2027 09:05:07 in a pattern of the table: a day and month below ten show whether
+// the pattern pads them.
+function shown(pattern) {
+    const f = { yyyy: '2027', dd: '02', d: '2', MM: '01', M: '1', HH: '09', H: '9', hh: '09', h: '9',
+        mm: '05', ss: '07', AP: 'AM' };
+    return pattern.replace(/yyyy|dd|d|MM|M|HH|H|hh|h|mm|ss|AP/g, (t) => f[t]);
+}
+
+test('the clock shows the runtime\'s time and date for the browser\'s language, as the desktop does', async () => {
+    const table = rows('locales.inc');
+    assert.ok(table.some(([tag]) => tag === 'cs'));
+    for (const [tag, , time, date] of table) {
+        const context = await h.newContext(site.browser, { locale: tag });
+        const page = await h.openProgram(context, site.server.url, 'lapwatch',
+            { testclock: Date.UTC(2027, 0, 2, 9, 5, 7) });
+        assert.equal(await h.spoken(page, 'lbCas'), shown(time), tag);
+        const clock = await page.locator('#form [data-control="lbCas"]').first().boundingBox();
+        await page.mouse.move(clock.x + clock.width / 2, clock.y + clock.height / 2);
+        await page.mouse.down();
+        assert.equal(await h.spoken(page, 'lbCas'), shown(date), tag);
+        await page.mouse.up();
+        await h.assertClean(page, site.server.url);
+        await context.close();
+    }
+});
+
+// Every file of the site, relative to it.
+function siteFiles(dir = h.siteDir, prefix = '') {
+    return readdirSync(dir, { withFileTypes: true }).flatMap((e) => (e.isDirectory()
+        ? siteFiles(path.join(dir, e.name), `${prefix}${e.name}/`) : [`${prefix}${e.name}`]));
+}
+
+test('JavaScript and CSS are minified, each with a source map that holds the source', () => {
+    const minified = siteFiles().filter((f) => /\.(js|css)$/.test(f));
+    assert.ok(minified.includes('forms-runtime.js') && minified.includes('forms.css') && minified.includes('greeter.js'));
+    for (const file of minified) {
+        const text = readFileSync(path.join(h.siteDir, file), 'utf8');
+        const url = text.match(/[#@] sourceMappingURL=(\S+)\s*(?:\*\/)?\s*$/)?.[1];
+        assert.equal(url, `${path.basename(file)}.map`, `${file}: its map`);
+        const map = JSON.parse(readFileSync(path.join(h.siteDir, path.dirname(file), url), 'utf8'));
+        const source = map.sourcesContent.join('');
+        assert.ok(map.mappings.length > 0 && source.length > 0, `${file}: a map with its source`);
+        assert.ok(text.length < 0.9 * source.length, `${file}: ${text.length} of ${source.length} bytes`);
+    }
+});
+
+test('every text and wasm file has its .br and .gz beside it; the server sends the one the client takes', async () => {
+    const files = new Set(siteFiles());
+    const compressible = [...files].filter((f) => /\.(html|js|css|wasm|map|txt|ico|ttf|json|svg)$/.test(f));
+    assert.ok(compressible.length > 30);
+    for (const file of compressible) {
+        const original = readFileSync(path.join(h.siteDir, file));
+        for (const [ext, decode] of [['.br', zlib.brotliDecompressSync], ['.gz', zlib.gunzipSync]]) {
+            if (!files.has(file + ext)) {
+                // Only where compressing gives nothing.
+                assert.ok(original.length < 200, `${file}${ext} is missing`);
+                continue;
+            }
+            const copy = readFileSync(path.join(h.siteDir, file + ext));
+            assert.ok(copy.length < original.length, `${file}${ext} is smaller`);
+            assert.ok(decode(copy).equals(original), `${file}${ext} holds ${file}`);
+        }
+    }
+    // What a client is sent, read as it comes (fetch() would decode it on the way).
+    const get = (file, accept) => new Promise((resolve, reject) => {
+        http.get(site.server.url + file, { headers: accept ? { 'Accept-Encoding': accept } : {} }, (res) => {
+            const chunks = [];
+            res.on('data', (c) => chunks.push(c));
+            res.on('end', () => resolve({ headers: res.headers, body: Buffer.concat(chunks) }));
+        }).on('error', reject);
+    });
+    for (const file of ['greeter.wasm', 'forms-runtime.js', 'index.html']) {
+        const original = readFileSync(path.join(h.siteDir, file));
+        for (const [accept, coding, decode] of [['gzip, deflate, br', 'br', zlib.brotliDecompressSync],
+            ['gzip, deflate', 'gzip', zlib.gunzipSync], [null, undefined, (b) => b]]) {
+            const { headers, body } = await get(file, accept);
+            assert.equal(headers['content-encoding'], coding, `${file} for ${accept}`);
+            assert.equal(headers.vary, 'Accept-Encoding', file);
+            assert.ok(decode(body).equals(original), `${file} for ${accept}`);
+        }
+    }
+    // The browser takes them too (gzip: Chromium asks for brotli over HTTPS only).
+    const page = await h.openProgram(site.context, site.server.url, 'greeter', { testclock: null });
+    const codings = await page.evaluate(() => performance.getEntriesByType('resource')
+        .filter((r) => /\.(wasm|js|css)$/.test(r.name))
+        .map((r) => [new URL(r.name).pathname, r.encodedBodySize < r.decodedBodySize]));
+    assert.deepEqual(codings.filter(([, smaller]) => !smaller), [], 'sent compressed');
+    assert.ok(codings.length >= 4, JSON.stringify(codings));
     await page.close();
 });

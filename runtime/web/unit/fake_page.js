@@ -28,5 +28,7 @@ Object.keys(FAKE_CALLS).forEach(function(name) {
         ' fakeCall("' + name.slice(3) + '", a); }')();
 });
 FakePage.rt_now = function() { return 46378.5; };
-FakePage.rt_locale = function(buffer, size) { stringToUTF8(',\tH:mm:ss\tdd.MM.yyyy', buffer, size); };
+FakePage.rt_test_clock = function() { return NaN; };
+// A Czech browser, whose own conventions the runtime's row overrides.
+FakePage.rt_locale = function(buffer, size) { stringToUTF8('cs-CZ\t.\tHH:mm\tyyyy/M/d', buffer, size); };
 mergeInto(LibraryManager.library, FakePage);

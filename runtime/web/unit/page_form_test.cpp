@@ -1,5 +1,6 @@
 // The page backend against a fake page (fake_page.js) that logs each call: what each kind
 // becomes, what a change repaints, how input reaches the form, and the ended state.
+#include "library/fonts.h"
 #include "testing/driver.h"
 #include "web/page_form.h"
 #include "web/web_runtime.h"
@@ -285,25 +286,56 @@ TEST(PageFormNames, AMassLoadPaintsAtOnceAndMakesItsElementsAfterTheFrameInOrder
     EXPECT_EQ(indices, expected);
 }
 
-TEST(PageLocale, ReadsThePagesConventions) {
+// The page is given the runtime's faces for a layout's font, the faces the desktop draws.
+TEST_F(PageFormTest, FontsAreTheRuntimesFacesForTheLayoutsFace) {
+    const auto css = [](const char* face) {
+        std::string list;
+        for (std::string_view f : drawnFaces(face))
+            list += "\\\"" + std::string(f) + "\\\", ";
+        return "\"" + list + "sans-serif\"";
+    };
+    f.lbText.Font = {.name = "Arial", .size = 12, .bold = true};
+    f.cbEnd.Font = {.name = "MS Sans Serif", .size = 9};
+    PageForm page(f);
+    d.start(f);
+    page.flush();
+    const auto fonts = take({"font 3 ", "paint_text"});
+    ASSERT_EQ(fonts.size(), 2u);
+    EXPECT_EQ(fonts[0], "font 3 " + css("MS Sans Serif") + " 12 0 0 0");
+    EXPECT_NE(fonts[1].find("\"Ahoj\" " + css("Arial") + " 16 1 0 0"), std::string::npos)
+        << fonts[1];
+    EXPECT_EQ(css("Arial").rfind("\"\\\"Liberation Sans\\\", ", 0), 0u) << css("Arial");
+}
+
+TEST(PageLocale, TakesTheRuntimesRowForTheLanguageElseThePagesConventions) {
+    const DateValue day = dateSerial(2027, 1, 2) + timeSerial(9, 5, 7);
     struct Case {
         const char* given;
-        char decimal;
-        const char* time;
-        const char* date;
+        const char* tag; // the runtime's row (the desktop's); nullptr: `shown`
+        const char* shown;
     };
     const Case cases[] = {
-        {",\tH:mm:ss\tdd.MM.yyyy", ',', "H:mm:ss", "dd.MM.yyyy"},
-        {".\th:mm:ss AP\tM/d/yyyy", '.', "h:mm:ss AP", "M/d/yyyy"},
-        {"", '.', "HH:mm:ss", "yyyy-MM-dd"},        // nothing given: the C locale
-        {",\tH:mm", '.', "HH:mm:ss", "yyyy-MM-dd"}, // half given: the C locale
+        // The page's own conventions for a known language do not count.
+        {"cs-CZ\t.\tHH:mm\tyyyy/M/d", "cs", nullptr},
+        {"en-US\t,\tH:mm:ss\td.M.yyyy", "en", nullptr},
+        {"en-GB\t.\th:mm:ss AP\tM/d/yyyy", "en-GB", nullptr},
+        {"fi-FI\t,\tH.mm.ss\td.M.yyyy", nullptr, "2.1.2027 9.05.07"},
+        {"", nullptr, "2027-01-02 09:05:07"},              // nothing given: the C locale
+        {"fi\t,\tH:mm", nullptr, "2027-01-02 09:05:07"},   // half given: the C locale
+        {"\t,\tH:mm:ss\td.M.yyyy", nullptr, "2.1.2027 9:05:07"}, // no language
     };
     for (const Case& c : cases) {
         const Locale l = localeFrom(c.given);
-        EXPECT_EQ(l.decimalSeparator, c.decimal) << c.given;
-        EXPECT_EQ(l.timePattern, c.time) << c.given;
-        EXPECT_EQ(l.shortDatePattern, c.date) << c.given;
+        const std::string expected =
+            c.tag ? dateToText(day, *Locale::forLanguage(c.tag)) : std::string(c.shown);
+        EXPECT_EQ(dateToText(day, l), expected) << c.given;
     }
+    EXPECT_EQ(localeFrom("cs\t.\tHH:mm\tyyyy").decimalSeparator, ',');
+}
+
+// What the program is given on a Czech page: the row the desktop takes too.
+TEST(PageLocale, ThePageGivesTheProgramTheRuntimesCzechRow) {
+    EXPECT_EQ(WebRuntime("stopky").env().locale, Locale::czech());
 }
 
 } // namespace
