@@ -155,13 +155,12 @@ PageForm::~PageForm() {
 }
 
 Control* PageForm::control(int id) const {
-    auto it = controls_.find(id);
-    return it == controls_.end() ? nullptr : it->second;
+    return id >= 1 && std::size_t(id) <= byId_.size() ? byId_[std::size_t(id) - 1] : nullptr;
 }
 
 int PageForm::idOf(const Control& control) const {
-    auto it = ids_.find(&control);
-    return it == ids_.end() ? 0 : it->second;
+    auto it = entries_.find(&control);
+    return it == entries_.end() ? 0 : it->second.id;
 }
 
 PixelRect PageForm::pixelRect(const Rect& r) const {
@@ -241,89 +240,95 @@ void PageForm::closed() {
 }
 
 void PageForm::controlAdded(Control& control) {
-    const int id = nextId_++;
-    ids_[&control] = id;
-    controls_[id] = &control;
+    byId_.push_back(&control);
+    const int id = int(byId_.size());
+    Entry& entry = entries_[&control];
+    entry.id = id;
     // Options of one container form one group of radio buttons.
     const int group =
         control.kind() == Kind::OptionButton
             ? (&control.parent() == &form_ ? 0 : idOf(static_cast<const Frame&>(control.parent())))
             : 0;
     if (control.isNative()) {
+        entry.announced = true;
         rt_element(id, realisation(control), control.name().c_str(), control.Index(), group);
     } else {
         // Made at the flush in the order they were loaded, or part of them after its frame.
-        unannounced_.insert(&control);
-        queueAria(control);
+        queueAria(control, entry);
     }
     if (const Font* f = fontOf(control))
         rt_font(id, cssFamilies(*f), fontPixels(*f), f->bold, f->italic, f->underline);
     // A drawn control is placed at the flush, once, whatever its handler changes meanwhile
     // (a control array's new element is moved and shown right after it is loaded).
-    if (control.isNative())
-        sync(control);
-    else
-        changed_.insert(&control);
+    // Its place is found and damaged at the flush, once.
+    if (control.isNative()) {
+        sync(control, id);
+    } else {
+        entry.changed = true;
+        changed_.push_back(&control);
+    }
     tabOrderStale_ = true;
     namesStale_ = true; // a label may name a text box, or a text box find its label
-    // A drawn control's place is found and damaged at the flush, once.
-    if (!control.isNative())
-        painted_[&control] = {};
 }
 
 void PageForm::controlRemoved(Control& control) {
-    const int id = idOf(control);
-    if (!id)
+    auto it = entries_.find(&control);
+    if (it == entries_.end())
         return;
-    ariaQueued_.erase(&control);
-    if (!unannounced_.erase(&control))
+    const int id = it->second.id;
+    if (it->second.announced)
         rt_remove(id);
     namesStale_ = true;
     names_.erase(&control);
-    ids_.erase(&control);
-    controls_.erase(id);
+    byId_[std::size_t(id) - 1] = nullptr;
     tabIndex_.erase(&control);
-    if (auto it = painted_.find(&control); it != painted_.end()) {
-        damage(it->second);
-        painted_.erase(it);
-    }
-    changed_.erase(&control);
+    damage(it->second.painted);
+    entries_.erase(it);
 }
 
 void PageForm::controlChanged(Control& control, Aspect aspect) {
-    const int id = idOf(control);
-    if (!id)
+    auto it = entries_.find(&control);
+    if (it == entries_.end())
         return; // not announced yet: still being built
+    Entry& entry = it->second;
+    const int id = entry.id;
     if (aspect == Aspect::Style)
         if (const Font* f = fontOf(control))
             rt_font(id, cssFamilies(*f), fontPixels(*f), f->bold, f->italic, f->underline);
     if (aspect == Aspect::Visibility || aspect == Aspect::Enabled)
         tabOrderStale_ = true;
     if (control.isNative()) {
-        sync(control);
+        sync(control, id);
         return;
     }
     // The old place is repainted now, the new one at the flush: a control moved in steps
     // (Left, then Top) repaints its first and last place, not those between.
-    if (changed_.insert(&control).second)
-        damage(painted_[&control]);
+    if (!entry.changed) {
+        entry.changed = true;
+        changed_.push_back(&control);
+        damage(entry.painted);
+    }
 }
 
 // A DOM control shows its text; the element over a drawn one carries its spoken name.
 void PageForm::sync(const Control& control) {
+    sync(control, idOf(control));
+}
+
+void PageForm::sync(const Control& control, int id) {
     const PixelRect r = pixelRect(control.bounds());
     const bool value =
         control.kind() == Kind::OptionButton && static_cast<const OptionButton&>(control).Value;
     const std::string text = control.isNative() ? control.text() : control.spokenName();
-    rt_update(idOf(control), r.x, r.y, r.w, r.h, control.shown(), control.Enabled, text.c_str(),
-              value);
+    rt_update(id, r.x, r.y, r.w, r.h, control.shown(), control.Enabled, text.c_str(), value);
 }
 
 // A DOM control is named by what it shows, as the desktop's widget is, unless the layout
 // names it; a text box by the label laid out for it (its element, which the page points at).
 void PageForm::syncNames() {
     namesStale_ = false;
-    for (const auto& [c, id] : ids_) {
+    for (const auto& [c, entry] : entries_) {
+        const int id = entry.id;
         if (!c->isNative())
             continue;
         const Control* label = c->labelledBy();
@@ -360,9 +365,13 @@ void PageForm::syncTabOrder() {
     }
 }
 
-void PageForm::queueAria(const Control& control) {
-    if (ariaQueued_.insert(&control).second)
-        ariaQueue_.push_back(&control);
+void PageForm::queueAria(const Control& control, Entry& entry) {
+    if (entry.queued)
+        return;
+    entry.queued = true;
+    ariaQueue_.push_back(&control);
+    if (!mayWaitForAria(control))
+        ariaNeeded_ = ariaQueue_.size();
 }
 
 // The next `most` places of the queue: each element made where the page has none yet, then
@@ -371,15 +380,21 @@ void PageForm::syncAria(std::size_t most) {
     const std::size_t end = ariaNext_ + std::min(most, ariaQueue_.size() - ariaNext_);
     for (; ariaNext_ < end; ++ariaNext_) {
         const Control* c = ariaQueue_[ariaNext_];
-        if (!ariaQueued_.erase(c))
+        auto it = entries_.find(c);
+        if (it == entries_.end() || !it->second.queued)
             continue; // removed meanwhile
-        if (unannounced_.erase(c))
-            rt_element(idOf(*c), realisation(*c), c->name().c_str(), c->Index(), 0);
-        sync(*c);
+        Entry& e = it->second;
+        e.queued = false;
+        if (!e.announced) {
+            e.announced = true;
+            rt_element(e.id, realisation(*c), c->name().c_str(), c->Index(), 0);
+        }
+        sync(*c, e.id);
     }
     if (ariaNext_ == ariaQueue_.size()) {
         ariaQueue_.clear();
         ariaNext_ = 0;
+        ariaNeeded_ = 0;
     }
 }
 
@@ -417,10 +432,14 @@ void PageForm::formChanged(Aspect aspect) {
 }
 
 void PageForm::focusChanged(Control* control) {
-    if (control && unannounced_.count(control))
+    if (!control)
+        return;
+    auto it = entries_.find(control);
+    if (it == entries_.end())
+        return;
+    if (!it->second.announced)
         syncAria(ariaQueue_.size()); // its element first, in its order
-    if (control)
-        rt_focus(idOf(*control));
+    rt_focus(it->second.id);
 }
 
 void PageForm::closeForm() {
@@ -470,23 +489,24 @@ void mergeOverlapping(std::vector<PixelRect>& rects) {
 void PageForm::flush() {
     const bool mass = changed_.size() > kAriaAtOnce;
     for (const Control* c : changed_) {
-        PixelRect& r = painted_[c];
-        r = drawnRect(*c);
+        auto it = entries_.find(c);
+        if (it == entries_.end() || !it->second.changed)
+            continue; // removed, or listed twice
+        Entry& e = it->second;
+        e.changed = false;
+        e.painted = drawnRect(*c);
         if (c->shown())
-            damage(r);
-        if (ariaQueued_.count(c) || (mass && mayWaitForAria(*c)))
-            queueAria(*c);
+            damage(e.painted);
+        if (e.queued || (mass && mayWaitForAria(*c)))
+            queueAria(*c, e);
         else
-            sync(*c);
+            sync(*c, e.id);
     }
     changed_.clear();
     // After a mass change, the queue up to the last element that is needed now (one that takes
     // the focus or names another).
-    std::size_t needed = mass ? 0 : ariaQueue_.size() - ariaNext_;
-    for (std::size_t i = ariaNext_; mass && i < ariaQueue_.size(); ++i)
-        if (ariaQueued_.count(ariaQueue_[i]) && !mayWaitForAria(*ariaQueue_[i]))
-            needed = i + 1 - ariaNext_;
-    syncAria(needed);
+    syncAria(mass ? (ariaNeeded_ > ariaNext_ ? ariaNeeded_ - ariaNext_ : 0)
+                  : ariaQueue_.size() - ariaNext_);
     if (tabOrderStale_)
         syncTabOrder();
     if (namesStale_)
@@ -511,7 +531,8 @@ void PageForm::flush() {
     std::vector<std::pair<const Control*, PixelRect>> drawn;
     for (const Control* c : host_.stacking())
         if (!c->isNative() && c->shown())
-            drawn.emplace_back(c, painted_[c]);
+            if (auto it = entries_.find(c); it != entries_.end())
+                drawn.emplace_back(c, it->second.painted);
     for (const PixelRect& region : damage_) {
         rt_paint_begin(region.x, region.y, region.w, region.h, form_.BackColor);
         PageCanvas canvas(*this, true);
