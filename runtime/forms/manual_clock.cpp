@@ -22,7 +22,8 @@ void ManualClock::stop(Key key) {
 }
 
 bool ManualClock::isRunning(Key key) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == key; });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const Entry& e) { return e.key == key; });
 }
 
 std::optional<ManualClock::Key> ManualClock::next(std::int64_t until) {

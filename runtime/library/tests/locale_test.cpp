@@ -12,11 +12,11 @@ TEST(LocaleForLanguage, FindsTheTagsRowOrItsLanguagesAndNoneForOthers) {
         const char* date; // 2 January 2027 in the row found; nullptr for none
     };
     const Case cases[] = {
-        {"cs", "02.01.2027"},         {"cs-CZ", "02.01.2027"}, {"cs_CZ.UTF-8", "02.01.2027"},
-        {"CS-cz", "02.01.2027"},      {"en", "1/2/2027"},      {"en-US", "1/2/2027"},
-        {"en-AU", "1/2/2027"},        {"en-GB", "02/01/2027"}, {"en_GB.UTF-8@x", "02/01/2027"},
-        {"sk-SK", "2. 1. 2027"},      {"de-AT", "02.01.2027"}, {"fi-FI", nullptr},
-        {"C", nullptr},               {"POSIX", nullptr},      {"", nullptr},
+        {"cs", "02.01.2027"},    {"cs-CZ", "02.01.2027"}, {"cs_CZ.UTF-8", "02.01.2027"},
+        {"CS-cz", "02.01.2027"}, {"en", "1/2/2027"},      {"en-US", "1/2/2027"},
+        {"en-AU", "1/2/2027"},   {"en-GB", "02/01/2027"}, {"en_GB.UTF-8@x", "02/01/2027"},
+        {"sk-SK", "2. 1. 2027"}, {"de-AT", "02.01.2027"}, {"fi-FI", nullptr},
+        {"C", nullptr},          {"POSIX", nullptr},      {"", nullptr},
         {"-cs", nullptr},
     };
     for (const Case& c : cases) {

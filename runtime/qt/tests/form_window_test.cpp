@@ -1,7 +1,7 @@
 // The Qt layer on the offscreen platform: drawn controls in z-order, native widgets where
 // the layout puts them, real mouse events routed through the form, extreme geometry clamped.
-#include "qt/form_window.h"
 #include "library/fonts.h"
+#include "qt/form_window.h"
 #include "qt/qt_runtime.h"
 #include "testing/driver.h"
 #include "testing/qt_app.h"

@@ -320,8 +320,8 @@ TEST(PageLocale, TakesTheRuntimesRowForTheLanguageElseThePagesConventions) {
         {"en-US\t,\tH:mm:ss\td.M.yyyy", "en", nullptr},
         {"en-GB\t.\th:mm:ss AP\tM/d/yyyy", "en-GB", nullptr},
         {"fi-FI\t,\tH.mm.ss\td.M.yyyy", nullptr, "2.1.2027 9.05.07"},
-        {"", nullptr, "2027-01-02 09:05:07"},              // nothing given: the C locale
-        {"fi\t,\tH:mm", nullptr, "2027-01-02 09:05:07"},   // half given: the C locale
+        {"", nullptr, "2027-01-02 09:05:07"},                    // nothing given: the C locale
+        {"fi\t,\tH:mm", nullptr, "2027-01-02 09:05:07"},         // half given: the C locale
         {"\t,\tH:mm:ss\td.M.yyyy", nullptr, "2.1.2027 9:05:07"}, // no language
     };
     for (const Case& c : cases) {
