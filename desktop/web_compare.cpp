@@ -111,6 +111,14 @@ std::vector<Shot> shots() {
              f.driver.click(f.form.cbVlozit);
              return f.image();
          }},
+        {"Tabulka", "blank",
+         [] {
+             // An entry with no name, " - 5": its leading blank shows.
+             OffscreenForm<tabulka::Form1> f("Tabulka", rt::Locale::czech());
+             f.driver.type(f.form.tbBodu, "5");
+             f.driver.click(f.form.cbVlozit);
+             return f.image();
+         }},
     };
 }
 

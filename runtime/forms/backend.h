@@ -10,7 +10,8 @@
 //     option buttons, frames) as toolkit widgets that show their properties and report the
 //     user's clicks, typing and choices back through FormHost.
 //  4. A Canvas on which the other kinds (labels, images, lines, picture boxes) paint
-//     themselves, back to front in FormHost::stacking(), over the form's BackColor.
+//     themselves, back to front in FormHost::stacking(), over the form's BackColor, and the
+//     TextMetrics that the core lays captions out with (text_layout.h).
 //  5. The user's mouse input, in scale units, through FormHost; a press is hit-tested by
 //     the form, so that what is on top is decided once, for painting, presses and
 //     assistive technology alike.
@@ -109,9 +110,12 @@ public:
 // area's top left, as Control::bounds() gives them; the backend maps them to pixels.
 class Canvas {
 public:
-    // Black text in a box, word-wrapped from its top; alignment 0 left, 1 right, 2 centre.
-    // A text that would not show whole at the font (a line wider than the box, a last line
-    // below it) is drawn at the largest smaller size that shows it: never cut.
+    // Black text in a box; alignment 0 left, 1 right, 2 centre. The backend lays it out in
+    // the box's pixels with the core's layOutText (text_layout.h; a TextLayouts keeps them),
+    // measured by its own TextMetrics, and draws each line's text, blanks included, with
+    // its baseline's left end at the line's point and at the layout's pixel size, nothing
+    // of it outside the box. What wraps where, the size (never below the legible floor) and
+    // which lines show are the layout's, not the backend's.
     virtual void text(const Rect& box, const std::string& text, const Font& font,
                       int alignment) = 0;
     // A black border one pixel wide just inside a box.

@@ -1,8 +1,6 @@
 #include "form_window.h"
 
 #include "accessibility.h"
-#include "label_text.h"
-#include "library/fonts.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -71,20 +69,8 @@ QColor colour(Color c) {
 
 } // namespace
 
-// Point sizes are taken at 96 dpi whatever the X server says, so that the texts fit the
-// controls they were laid out for; Qt's device-pixel ratio scales them for HiDPI.
 QFont toQFont(const Font& f) {
-    // The runtime's faces for the layout's, as the browser draws them.
-    QStringList families;
-    for (std::string_view face : drawnFaces(f.name))
-        families << QString::fromUtf8(face.data(), qsizetype(face.size()));
-    QFont font;
-    font.setFamilies(families);
-    font.setPixelSize(std::max(1, int(std::lround(f.size * 96.0 / 72.0))));
-    font.setBold(f.bold);
-    font.setItalic(f.italic);
-    font.setUnderline(f.underline);
-    return font;
+    return qtFont(f, layoutPixelSize(f));
 }
 
 FormWindow::FormWindow(Form& form, Natives natives)
@@ -185,16 +171,14 @@ public:
             return;
         // Marks stacked above a letter reach past the text's lines: the text paints only
         // inside its box, where its damage is.
+        const TextLayout& layout = window_.layouts_.get(s, font, r.width(), r.height(), alignment);
         p_->save();
         p_->setClipRect(r, Qt::IntersectClip);
         p_->setPen(Qt::black);
-        const int align = alignment == 1   ? Qt::AlignRight
-                          : alignment == 2 ? Qt::AlignHCenter
-                                           : Qt::AlignLeft;
-        const int flags = align | Qt::AlignTop | Qt::TextWordWrap;
-        const QString caption = QString::fromStdString(s);
-        p_->setFont(fittedFont(toQFont(font), r.size(), caption, flags));
-        p_->drawText(r, flags, caption);
+        p_->setFont(qtFont(font, layout.pixelSize));
+        for (const TextLine& line : layout.lines)
+            p_->drawText(QPointF(r.x() + line.x, r.y() + line.baseline),
+                         QString::fromStdString(line.text));
         p_->restore();
     }
     void border(const Rect& box) override {

@@ -3,6 +3,7 @@
 // the drawn controls (labels, images, lines, picture boxes) in z-order and hit-tests them
 // through the form; buttons, text boxes, option buttons and frames are native widgets.
 #include "forms/form.h"
+#include "text_metrics.h"
 
 #include <QButtonGroup>
 #include <QFont>
@@ -18,7 +19,7 @@
 
 namespace rt::qt {
 
-// A layout's font as Qt draws it: its points taken at 96 dpi.
+// A layout's font as Qt draws it at the layout's size (forms/text_layout.h).
 QFont toQFont(const Font& font);
 
 class FormWindow final : public QWidget, public FormBackend {
@@ -76,6 +77,8 @@ private:
     void flushDamage();
     void notePainted(const QRegion& region);
     class QtCanvas;
+    QtTextMetrics textMetrics_;
+    TextLayouts layouts_{textMetrics_};
     const QImage& imageFor(const Picture& picture);
 
     Form& form_;

@@ -32,8 +32,14 @@ void rt_tab_index(int id, int n);
 void rt_picture(int id, int width, int height, const std::uint32_t* argb);
 void rt_paint_begin(int x, int y, int w, int h, std::uint32_t color);
 void rt_paint_end();
-void rt_paint_text(int x, int y, int w, int h, const char* text, const char* families, double px,
-                   bool bold, bool italic, bool underline, int align);
+// One line of a caption laid out by the core, its baseline's left end at x, y, within the
+// box left, top, w by h; width is its advance (for an underline).
+void rt_paint_text(int left, int top, int w, int h, double x, double y, const char* text,
+                   const char* families, int px, bool bold, bool italic, bool underline, double width);
+// Text as the page draws it (the core's text layout measures through these): the advance of
+// a line of text, and the font's ascent, descent and line spacing, out[0..2].
+double rt_text_width(const char* text, const char* families, int px, bool bold, bool italic);
+void rt_font_vertical(const char* families, int px, bool bold, bool italic, double* out);
 void rt_paint_border(int x, int y, int w, int h);
 // The picture's top left w by h pixels at x, y.
 void rt_paint_picture(int id, int x, int y, int w, int h);

@@ -10,11 +10,6 @@
 namespace rt::web {
 namespace {
 
-// Point sizes at 96 dpi, as the desktop takes them.
-double fontPixels(const Font& f) {
-    return std::max(1.0, std::round(f.size * 96.0 / 72.0));
-}
-
 // The runtime's faces for the layout's (as the desktop draws them), as a CSS family list,
 // valid until the next call: one buffer, and no temporary to unwind around the page's call.
 const char* cssFamilies(const Font& f) {
@@ -86,6 +81,17 @@ constexpr std::size_t kAriaPerTask = 512;
 
 } // namespace
 
+double PageTextMetrics::advance(const Font& font, int pixelSize, std::string_view text) const {
+    const std::string s(text);
+    return rt_text_width(s.c_str(), cssFamilies(font), pixelSize, font.bold, font.italic);
+}
+
+FontVertical PageTextMetrics::vertical(const Font& font, int pixelSize) const {
+    double out[3] = {};
+    rt_font_vertical(cssFamilies(font), pixelSize, font.bold, font.italic, out);
+    return {out[0], out[1], out[2]};
+}
+
 // Paints a drawn control on the page's canvas, or only measures what it would cover.
 class PageCanvas final : public Canvas {
 public:
@@ -95,9 +101,13 @@ public:
     void text(const Rect& box, const std::string& text, const Font& font, int alignment) override {
         const PixelRect r = page_.pixelRect(box);
         covered = covered.united(r);
-        if (draw_)
-            rt_paint_text(r.x, r.y, r.w, r.h, text.c_str(), cssFamilies(font), fontPixels(font),
-                          font.bold, font.italic, font.underline, alignment);
+        if (!draw_)
+            return;
+        const TextLayout& layout = page_.layouts_.get(text, font, r.w, r.h, alignment);
+        for (const TextLine& line : layout.lines)
+            rt_paint_text(r.x, r.y, r.w, r.h, r.x + line.x, r.y + line.baseline, line.text.c_str(),
+                          cssFamilies(font), layout.pixelSize, font.bold, font.italic,
+                          font.underline, line.width);
     }
     void border(const Rect& box) override {
         const PixelRect r = page_.pixelRect(box);
@@ -227,6 +237,9 @@ void PageForm::focused(int id) {
 
 void PageForm::resized(int width, int height) {
     client_ = {0, 0, width, height};
+    // The page asks for every pixel again also when a font has loaded or the pixel ratio
+    // changed: text is measured anew.
+    layouts_.clear();
     const double k = form_.unitsPerPixel();
     host_.resizeClient(toSingle(width * k), toSingle(height * k));
     damage(client_);
@@ -257,7 +270,7 @@ void PageForm::controlAdded(Control& control) {
         queueAria(control, entry);
     }
     if (const Font* f = fontOf(control))
-        rt_font(id, cssFamilies(*f), fontPixels(*f), f->bold, f->italic, f->underline);
+        rt_font(id, cssFamilies(*f), layoutPixelSize(*f), f->bold, f->italic, f->underline);
     // A drawn control is placed at the flush, once, whatever its handler changes meanwhile
     // (a control array's new element is moved and shown right after it is loaded).
     // Its place is found and damaged at the flush, once.
@@ -294,7 +307,7 @@ void PageForm::controlChanged(Control& control, Aspect aspect) {
     const int id = entry.id;
     if (aspect == Aspect::Style)
         if (const Font* f = fontOf(control))
-            rt_font(id, cssFamilies(*f), fontPixels(*f), f->bold, f->italic, f->underline);
+            rt_font(id, cssFamilies(*f), layoutPixelSize(*f), f->bold, f->italic, f->underline);
     if (aspect == Aspect::Visibility || aspect == Aspect::Enabled)
         tabOrderStale_ = true;
     if (control.isNative()) {

@@ -4,6 +4,7 @@
 // over each; buttons, text boxes, option buttons and frames are DOM elements. The page's
 // side lives in js/forms-runtime.js; this side decides what is shown where.
 #include "forms/form.h"
+#include "forms/text_layout.h"
 
 #include <string>
 #include <unordered_map>
@@ -23,6 +24,13 @@ struct PixelRect {
         return x <= o.x && y <= o.y && x + w >= o.x + o.w && y + h >= o.y + o.h;
     }
     PixelRect united(const PixelRect& o) const;
+};
+
+// Text measured as the page draws it, on its canvas.
+class PageTextMetrics final : public TextMetrics {
+public:
+    double advance(const Font& font, int pixelSize, std::string_view text) const override;
+    FontVertical vertical(const Font& font, int pixelSize) const override;
 };
 
 class PageForm final : public FormBackend {
@@ -121,6 +129,9 @@ private:
         bool operator==(const SentFrame&) const = default;
     };
     SentFrame frame_;
+    friend class PageCanvas;
+    PageTextMetrics textMetrics_;
+    TextLayouts layouts_{textMetrics_};
 };
 
 } // namespace rt::web

@@ -6,9 +6,20 @@ var RtBridge = {
         rtPage().picture(id, w, h, HEAPU32.subarray(argb >> 2, (argb >> 2) + w * h));
     },
     rt_paint_text__deps: ['$rtPage'],
-    rt_paint_text: function(x, y, w, h, text, families, px, bold, italic, underline, align) {
-        rtPage().paintText(x, y, w, h, UTF8ToString(text),
-                           {families: UTF8ToString(families), px, bold, italic, underline}, align);
+    rt_paint_text: function(left, top, w, h, x, y, text, families, px, bold, italic, underline, width) {
+        rtPage().paintText(left, top, w, h, x, y, UTF8ToString(text),
+                           {families: UTF8ToString(families), px, bold, italic, underline}, width);
+    },
+    rt_text_width__deps: ['$rtPage'],
+    rt_text_width: function(text, families, px, bold, italic) {
+        return rtPage().textWidth(UTF8ToString(text), {families: UTF8ToString(families), px, bold, italic});
+    },
+    rt_font_vertical__deps: ['$rtPage'],
+    rt_font_vertical: function(families, px, bold, italic, out) {
+        var v = rtPage().fontVertical({families: UTF8ToString(families), px, bold, italic});
+        HEAPF64[out >> 3] = v.ascent;
+        HEAPF64[(out >> 3) + 1] = v.descent;
+        HEAPF64[(out >> 3) + 2] = v.lineSpacing;
     },
     rt_locale__deps: ['$rtPage'],
     rt_locale: function(buffer, size) {

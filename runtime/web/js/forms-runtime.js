@@ -233,11 +233,28 @@
         s.paddingBottom = Math.max(0, -shift) + 'px';
     }
 
-    // Wrapped lines step by the font's line spacing, ascent, descent and line gap, as the
-    // desktop's do; canvas metrics have no line gap, a line box of normal height has it.
-    // Measured once per face, at a size where rounding does not matter.
+    // Text as the canvas draws it, for the program's layout of its captions, in CSS pixels
+    // at the screen's ratio. A font that is still loading is measured as its fallback, and
+    // everything is measured and painted again once it has loaded.
+    const loading = new Set();
+    function measured(f) {
+        measure = measure || document.createElement('canvas').getContext('2d');
+        measure.font = fontString(f);
+        if (document.fonts && !loading.has(measure.font) && !document.fonts.check(measure.font)) {
+            loading.add(measure.font);
+            document.fonts.load(measure.font).then(() => repaintAll(), () => {});
+        }
+        return measure;
+    }
+    function textWidth(text, f) {
+        return measured(f).measureText(text).width / ratio;
+    }
+    // The line spacing is ascent, descent and line gap, as the desktop's is; canvas metrics
+    // have no line gap, a line box of normal height has it. Measured once per face, at a
+    // size where rounding does not matter.
     const spacings = new Map();
-    function lineSpacing(f) {
+    function fontVertical(f) {
+        const m = measured(f).measureText('Ág');
         const key = fontString(f, 1000);
         let perPx = spacings.get(key);
         if (perPx === undefined) {
@@ -251,73 +268,9 @@
             probe.remove();
             spacings.set(key, perPx);
         }
-        return perPx * f.px * ratio;
-    }
-
-    // Words wrapped into the width, as a label's caption wraps on the desktop.
-    function wrap(text, maxWidth, c = ctx) {
-        const lines = [];
-        for (const para of text.split(/\r\n|\r|\n/)) {
-            let line = '';
-            for (const word of para.split(' ')) {
-                const next = line === '' ? word : line + ' ' + word;
-                if (line !== '' && c.measureText(next).width > maxWidth) {
-                    lines.push(line);
-                    line = word;
-                } else {
-                    line = next;
-                }
-            }
-            lines.push(line);
-        }
-        return lines;
-    }
-
-    // The size in CSS pixels a caption is drawn at in a box of w by h: its font's, or where
-    // that would not show it whole (a line wider than the box, the last line's baseline
-    // below it), the largest smaller size that does, as the desktop draws it. A caption is
-    // drawn again and again (a clock every second), so each is measured once.
-    const fittedSizes = new Map();
-    function fittedPx(text, f, w, h) {
-        if (text === '' || w <= 0 || h <= 0 || f.px <= 1)
-            return f.px;
-        const key = `${fontString(f, f.px)}\n${w}x${h}\n${text}`;
-        let px = fittedSizes.get(key);
-        if (px === undefined) {
-            if (fittedSizes.size >= 256)
-                fittedSizes.clear();
-            px = fitPx(text, f, w, h);
-            fittedSizes.set(key, px);
-        }
-        return px;
-    }
-    function fitPx(text, f, w, h) {
-        measure = measure || document.createElement('canvas').getContext('2d');
-        const fits = (px) => {
-            const at = {...f, px};
-            measure.font = fontString(at, px);
-            const lines = wrap(text, w, measure);
-            const ascent = measure.measureText('Ág').fontBoundingBoxAscent;
-            return lines.every((l) => measure.measureText(l).width <= w) &&
-                (lines.length - 1) * lineSpacing(at) / ratio + ascent <= h;
-        };
-        if (fits(f.px))
-            return f.px;
-        // Wrapping makes fitting uneven in the size: the sizes just below are tried in turn,
-        // past those halving bounds the work.
-        let px = f.px - 1;
-        for (const last = Math.max(1, px - 16); px > last; --px)
-            if (fits(px))
-                return px;
-        let low = 1, high = px;
-        while (low < high) {
-            const mid = (low + high + 1) >> 1;
-            if (fits(mid))
-                low = mid;
-            else
-                high = mid - 1;
-        }
-        return low;
+        const ascent = (m.fontBoundingBoxAscent || m.actualBoundingBoxAscent) / ratio;
+        const descent = (m.fontBoundingBoxDescent || m.actualBoundingBoxDescent) / ratio;
+        return {ascent, descent, lineSpacing: perPx * f.px || ascent + descent};
     }
 
     // Whole CSS pixels of a Bresenham line, in runs along its major axis, clipped to the
@@ -1097,38 +1050,27 @@
             ctx.restore();
         },
 
-        paintText(x, y, w, h, text, f, align) {
-            const px = fittedPx(text, f, w, h);
-            if (px !== f.px)
-                f = {...f, px};
+        // One line of a caption as the program laid it out: its baseline's left end at x, y,
+        // nothing of it outside the label's box.
+        paintText(left, top, w, h, x, y, text, f, width) {
             ctx.save();
             ctx.beginPath();
-            ctx.rect(dev(x), dev(y), dev(x + w) - dev(x), dev(y + h) - dev(y));
+            ctx.rect(dev(left), dev(top), dev(left + w) - dev(left), dev(top + h) - dev(top));
             ctx.clip();
             ctx.font = fontString(f);
-            if (document.fonts && !document.fonts.check(ctx.font))
-                document.fonts.load(ctx.font).then(() => repaintAll(), () => {});
             ctx.fillStyle = '#000';
             ctx.textBaseline = 'alphabetic';
-            const m = ctx.measureText('Ág');
-            const ascent = m.fontBoundingBoxAscent || m.actualBoundingBoxAscent;
-            const lineHeight = lineSpacing(f) ||
-                ascent + (m.fontBoundingBoxDescent || m.actualBoundingBoxDescent);
-            const left = dev(x), right = dev(x + w);
-            let top = dev(y);
-            for (const line of wrap(text, right - left)) {
-                const lw = ctx.measureText(line).width;
-                const lx = align === 1 ? right - lw : align === 2 ? left + (right - left - lw) / 2 :
-                                                                     left;
-                const base = Math.round(top + ascent);
-                ctx.fillText(line, Math.round(lx), base);
-                if (f.underline)
-                    ctx.fillRect(Math.round(lx), base + Math.max(1, Math.round(ratio)),
-                                 Math.round(lw), Math.max(1, Math.round(ratio)));
-                top += lineHeight;
+            ctx.fillText(text, x * ratio, y * ratio);
+            if (f.underline) {
+                const thick = Math.max(1, Math.round(ratio));
+                ctx.fillRect(Math.round(x * ratio), Math.round(y * ratio) + thick,
+                             Math.round(width * ratio), thick);
             }
             ctx.restore();
         },
+
+        textWidth,
+        fontVertical,
 
         // A one-pixel border on the rectangle's inner edge.
         paintBorder(x, y, w, h) {

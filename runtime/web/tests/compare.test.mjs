@@ -14,17 +14,19 @@ const site = h.useSite();
 const tool = process.env.RT_WEB_COMPARE;
 
 // Shares of the client area's pixels that differ even one pixel aside: measured, with room.
+// Captions are laid out once for both (where each line breaks, its size and its baseline):
+// what differs in them is the glyphs' own antialiasing and hinting.
 const limits = {
     'carcrash-start': 0.0015, 'brickfall-start': 0.002, 'brickfall-used': 0.002,
-    'bounceball-start': 0.001, 'Micek-start': 0.001, 'lapwatch-start': 0.007,
-    'lapwatch-used': 0.007, 'lapwatch-english': 0.013, 'greeter-start': 0.0025, 'greeter-used': 0.014,
-    'Tabulka-start': 0.0015, 'Tabulka-used': 0.0015,
+    'bounceball-start': 0.001, 'Micek-start': 0.001, 'lapwatch-start': 0.003,
+    'lapwatch-used': 0.003, 'lapwatch-english': 0.011, 'greeter-start': 0.0022, 'greeter-used': 0.006,
+    'Tabulka-start': 0.0011, 'Tabulka-used': 0.0011, 'Tabulka-blank': 0.0011,
 };
 // A glyph's stroke at most: a control's edge out of place is longer. The English clock's
 // digits, a pixel apart where the two renderers place them, are strokes of a larger size
 // (a clock cut short, "10:45:07" without "AM", leaves a region of over 1,100 pixels).
-const largestRegion = 60;
-const largestRegionOf = { 'lapwatch-english': 250 };
+const largestRegion = 32;
+const largestRegionOf = { 'lapwatch-english': 180 };
 
 function scratch(t) {
     const dir = mkdtempSync(path.join(tmpdir(), 'web-compare-'));

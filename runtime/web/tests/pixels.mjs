@@ -18,7 +18,10 @@ export const states = {
     Micek: { start: [] },
     lapwatch: { start: [], used: [click('cbStop'), advance(3500)], english: [advance(1000)] },
     greeter: { start: [], used: [click('obNoc'), click('obStudentka'), fill('tbJmeno', 'Eva'), click('cbPozdrav')] },
-    Tabulka: { start: [], used: [fill('tbJmeno', 'Eva'), fill('tbBodu', '42'), click('cbVlozit')] },
+    Tabulka: {
+        start: [], used: [fill('tbJmeno', 'Eva'), fill('tbBodu', '42'), click('cbVlozit')],
+        blank: [fill('tbBodu', '5'), click('cbVlozit')],
+    },
 };
 
 // The states not shown in Czech at the test clock's start: the page's locale and clock.

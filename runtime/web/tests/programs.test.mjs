@@ -231,6 +231,51 @@ async function greetingInk(page) {
     return (await h.canvas(page, [90, 32, 247, 105])).box((p) => p[0] < 80 && p[1] < 80 && p[2] < 80);
 }
 
+// The first band of dark rows in a region of the canvas: the first line of a caption.
+async function firstLine(page, region) {
+    const shown = await h.canvas(page, region);
+    const [x0, y0, w, hgt] = shown.region;
+    const dark = (p) => p[0] < 128 && p[1] < 128 && p[2] < 128;
+    let top = -1, height = 0, left = Infinity, right = -1;
+    for (let y = y0; y < y0 + hgt; y++) {
+        let any = false;
+        for (let x = x0; x < x0 + w; x++)
+            if (dark(shown.px(x, y))) {
+                any = true;
+                left = Math.min(left, x);
+                right = Math.max(right, x);
+            }
+        if (!any && top >= 0) break;
+        if (any && top < 0) top = y;
+        if (any) height++;
+    }
+    return { top, height, left: left - x0, width: right - left + 1 };
+}
+
+test('greeter: a name of any length leaves the greeting\'s own words legible', async () => {
+    const greetingFor = async (name) => {
+        const page = await h.openProgram(site.context, site.server.url, 'greeter');
+        await page.fill('input[data-control="tbJmeno"]', name);
+        await page.click('button[data-control="cbPozdrav"]');
+        await h.settle(page);
+        assert.equal(await h.spoken(page, 'lbPozdrav'), `Preji dobry den studentu jmenem ${name}`);
+        const line = await firstLine(page, [16, 32, 321, 105]); // lbPozdrav
+        await page.close();
+        return line;
+    };
+    const laidOut = await greetingFor('Eva');
+    assert.ok(laidOut.height > 20, `the greeting's first line is ${laidOut.height} pixels high`);
+    for (const length of [100, 2000]) {
+        for (const name of ['Maximilian '.repeat(200).slice(0, length), 'W'.repeat(length)]) {
+            // Shrunk to no less than about two thirds, the words reaching across the label.
+            const line = await greetingFor(name);
+            const what = `${length} letters (${name.slice(0, 3)}...): ${JSON.stringify(line)}`;
+            assert.ok(line.height >= laidOut.height * 0.6 && line.height <= laidOut.height, what);
+            assert.ok(line.width >= laidOut.width * 0.9, what);
+        }
+    }
+});
+
 test('Tabulka: entries typed with the keyboard are ranked into the top three', async () => {
     const page = await h.openProgram(site.context, site.server.url, 'Tabulka');
     assert.equal(await page.title(), 'Tabulka');
@@ -252,4 +297,22 @@ test('Tabulka: entries typed with the keyboard are ranked into the top three', a
     assert.equal(await h.spoken(page, 'lbMisto3'), 'Ana - 10');
     await h.assertClean(page, site.server.url);
     await page.close();
+});
+
+test('Tabulka: an entry with no name is drawn with its leading blank', async () => {
+    // " - 5" and "- - 5" in the first place: the one dash starts a blank further in.
+    const dashAt = async (name) => {
+        const page = await h.openProgram(site.context, site.server.url, 'Tabulka');
+        await page.fill('input[data-control="tbJmeno"]', name);
+        await page.fill('input[data-control="tbBodu"]', '5');
+        await page.click('button[data-control="cbVlozit"]');
+        await h.settle(page);
+        // Its element carries the caption as it is, too.
+        assert.equal(await h.spoken(page, 'lbMisto1'), `${name} - 5`);
+        const line = await firstLine(page, [136, 48, 145, 25]); // lbMisto1
+        await page.close();
+        return line.left;
+    };
+    const blank = await dashAt(''), flush = await dashAt('-');
+    assert.ok(blank - flush >= 4, `" - 5" starts ${blank} pixels in, "- - 5" ${flush}`);
 });

@@ -28,6 +28,16 @@ Object.keys(FAKE_CALLS).forEach(function(name) {
         ' fakeCall("' + name.slice(3) + '", a); }')();
 });
 FakePage.rt_now = function() { return 46378.5; };
+// Text as wide as half its pixel size a code point; ascent three quarters of it, descent a
+// quarter, lines a quarter apart.
+FakePage.rt_text_width = function(text, families, px, bold, italic) {
+    return Array.from(UTF8ToString(text)).length * px / 2;
+};
+FakePage.rt_font_vertical = function(families, px, bold, italic, out) {
+    HEAPF64[out >> 3] = 0.75 * px;
+    HEAPF64[(out >> 3) + 1] = 0.25 * px;
+    HEAPF64[(out >> 3) + 2] = 1.25 * px;
+};
 FakePage.rt_test_clock = function() { return NaN; };
 // A Czech browser, whose own conventions the runtime's row overrides.
 FakePage.rt_locale = function(buffer, size) { stringToUTF8('cs-CZ\t.\tHH:mm\tyyyy/M/d', buffer, size); };

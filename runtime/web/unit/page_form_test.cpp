@@ -159,6 +159,22 @@ TEST(PageForm, APictureBoxShowsNoMoreOfItsPictureThanItsArea) {
     EXPECT_EQ(painted, std::vector<std::string>{"paint_picture 1 10 10 1 2"});
 }
 
+TEST_F(PageFormTest, ACaptionReachesThePageAsLaidOutLineByLine) {
+    PageForm page(f);
+    d.start(f);
+    page.flush();
+    take({});
+    // Each line at its baseline in the label's box, blanks and all, at the layout's size.
+    f.lbText.Height = 600;
+    f.lbText.Caption = " - 5 a dalsi slovicka";
+    page.flush();
+    const std::string faces = R"("\"Liberation Sans\", \"DejaVu Sans\", sans-serif")";
+    EXPECT_EQ(take({"paint_text"}),
+              (std::vector<std::string>{
+                  R"(paint_text 0 0 100 40 0 8.25 " - 5 a dalsi" )" + faces + " 11 0 0 0 66",
+                  R"(paint_text 0 0 100 40 0 22.25 "slovicka" )" + faces + " 11 0 0 0 44"}));
+}
+
 TEST_F(PageFormTest, PointerInCssPixelsReachesTheFormInScaleUnits) {
     PageForm page(f);
     d.start(f);

@@ -1,0 +1,43 @@
+#include "text_metrics.h"
+
+#include "library/fonts.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace rt::qt {
+
+QFont qtFont(const Font& f, int pixelSize) {
+    // The runtime's faces for the layout's, as the browser draws them.
+    QStringList families;
+    for (std::string_view face : drawnFaces(f.name))
+        families << QString::fromUtf8(face.data(), qsizetype(face.size()));
+    QFont font;
+    font.setFamilies(families);
+    font.setPixelSize(std::max(1, pixelSize));
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    return font;
+}
+
+const QFontMetricsF& QtTextMetrics::metricsOf(const Font& font, int pixelSize) const {
+    if (!metrics_ || pixelSize != pixelSize_ || !(font == font_)) {
+        metrics_.emplace(qtFont(font, pixelSize));
+        font_ = font;
+        pixelSize_ = pixelSize;
+    }
+    return *metrics_;
+}
+
+double QtTextMetrics::advance(const Font& font, int pixelSize, std::string_view text) const {
+    return metricsOf(font, pixelSize)
+        .horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
+FontVertical QtTextMetrics::vertical(const Font& font, int pixelSize) const {
+    const QFontMetricsF& m = metricsOf(font, pixelSize);
+    return {m.ascent(), m.descent(), m.lineSpacing()};
+}
+
+} // namespace rt::qt
