@@ -4,14 +4,15 @@
 // 2. Navigation to the first painted frame, median of 10 in headless Chromium, beside a bare
 //    page with one canvas and one button served the same way (each load in a fresh context).
 // 2b. Per page of each program: what the page loads (every file it fetches, fonts and icon
-//    included) as the files are and as a compressing server sends them (gzip -9, brotli -11),
-//    and the layout shift of the load (CLS, the worst of 5 loads, a fresh context each).
+//    included): as the files are stored, as serve.py sends them (bytes on the wire, headers
+//    included, with the browser's Accept-Encoding), and gzip -9'd; and the layout shift of the
+//    load (CLS, the worst of 5 loads, a fresh context each).
 // 3. CPU while bounceball's ball flies, as a share of one core, by kind of process and the
 //    page's main thread, beside the bare page moving a disc and the desktop window
 //    (desktop_cpu.sh). With --angle also with a GPU in software (SwiftShader).
 import { readFileSync, readdirSync, copyFileSync, existsSync } from 'node:fs';
 import { spawnSync } from 'node:child_process';
-import { gzipSync, brotliCompressSync, constants as zlibConstants } from 'node:zlib';
+import { gzipSync } from 'node:zlib';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import * as h from '../tests/harness.mjs';
@@ -92,8 +93,6 @@ for (const [n] of pages) {
 }
 
 // ---- 2b. what each page loads, and its layout shift
-const br = (file) => brotliCompressSync(readFileSync(file), {
-    params: { [zlibConstants.BROTLI_PARAM_QUALITY]: 11 } }).length;
 const shifts = () => {
     window.layoutShift = 0;
     new PerformanceObserver((list) => {
@@ -101,17 +100,19 @@ const shifts = () => {
             if (!e.hadRecentInput) window.layoutShift += e.value;
     }).observe({ type: 'layout-shift', buffered: true });
 };
-console.log('\nWhat each page loads (every file it fetches), KiB: as stored / gzip -9 / brotli -11; ' +
-    'layout shift (CLS) of the load, the worst of 5; limit 150 KiB compressed, CLS 0:');
+console.log('\nWhat each page loads (every file it fetches), KiB: as stored / as sent by serve.py / gzip -9; ' +
+    'layout shift (CLS) of the load, the worst of 5; limits 150 KiB sent, CLS 0:');
 for (const name of ['bench-bare', ...programs]) {
-    let files = null, worstShift = 0;
+    let files = null, sent = 0, worstShift = 0;
     for (let i = 0; i < 5; i++) {
         const context = await h.newContext(browser);
         const page = await context.newPage();
-        const fetched = new Set();
+        const fetched = new Set(), sizes = [];
         page.on('requestfinished', (r) => {
             const u = new URL(r.url());
-            if (u.origin === new URL(server.url).origin) fetched.add(decodeURIComponent(u.pathname).slice(1) || 'index.html');
+            if (u.origin !== new URL(server.url).origin) return;
+            fetched.add(decodeURIComponent(u.pathname).slice(1) || 'index.html');
+            sizes.push(r.sizes().then((z) => z.responseBodySize + z.responseHeadersSize));
         });
         await page.addInitScript(firstFrame);
         await page.addInitScript(shifts);
@@ -119,13 +120,16 @@ for (const name of ['bench-bare', ...programs]) {
         await page.waitForFunction(() => window.firstFrame !== undefined, null, { timeout: 20000 });
         await page.waitForTimeout(1000); // the fonts and anything late
         worstShift = Math.max(worstShift, await page.evaluate(() => window.layoutShift));
-        files ??= [...fetched].sort();
+        if (!files) {
+            files = [...fetched].sort();
+            sent = (await Promise.all(sizes)).reduce((a, b) => a + b, 0);
+        }
         await context.close();
     }
     const paths = files.map((f) => path.join(site, f)).filter(existsSync);
     const sum = (f) => paths.reduce((a, p) => a + f(p), 0);
-    const raw = sum((p) => readFileSync(p).length), g = sum(gz), b = sum(br);
-    console.log(`  ${name.padEnd(11)} ${kb(raw).padStart(7)} / ${kb(g).padStart(6)} / ${kb(b).padStart(6)} KiB` +
+    const raw = sum((p) => readFileSync(p).length), g = sum(gz);
+    console.log(`  ${name.padEnd(11)} ${kb(raw).padStart(7)} / ${kb(sent).padStart(6)} / ${kb(g).padStart(6)} KiB` +
         `  CLS ${worstShift.toFixed(3)}  (${files.length} files: ${files.join(' ')})`);
 }
 
