@@ -212,6 +212,12 @@ void PageForm::clicked(int id) {
     flush();
 }
 
+void PageForm::acted(int id, bool release) {
+    if (Control* c = control(id))
+        release ? host_.actionRelease(*c) : host_.actionPress(*c);
+    flush();
+}
+
 void PageForm::typed(int id, const std::string& text) {
     Control* c = control(id);
     if (c && c->kind() == Kind::TextBox && !host_.userSetText(static_cast<TextBox&>(*c), text))
@@ -274,6 +280,8 @@ void PageForm::controlAdded(Control& control) {
     }
     if (const Font* f = fontOf(control))
         rt_font(id, cssFamilies(*f), layoutPixelSize(*f), f->bold, f->italic, f->underline);
+    if (control.isNative())
+        sendActions(control, id);
     // A drawn control is placed at the flush, once, whatever its handler changes meanwhile
     // (a control array's new element is moved and shown right after it is loaded).
     // Its place is found and damaged at the flush, once.
@@ -381,6 +389,12 @@ void PageForm::syncTabOrder() {
     }
 }
 
+// A control's press and release actions go with its element, once the page has it.
+void PageForm::sendActions(const Control& control, int id) {
+    if (!control.pressAction().empty() || !control.releaseAction().empty())
+        rt_actions(id, control.pressAction().c_str(), control.releaseAction().c_str());
+}
+
 void PageForm::queueAria(const Control& control, Entry& entry) {
     if (entry.queued)
         return;
@@ -404,6 +418,7 @@ void PageForm::syncAria(std::size_t most) {
         if (!e.announced) {
             e.announced = true;
             rt_element(e.id, realisation(*c), c->name().c_str(), c->Index(), 0);
+            sendActions(*c, e.id);
         }
         sync(*c, e.id);
     }
@@ -460,6 +475,10 @@ void PageForm::focusChanged(Control* control) {
 
 void PageForm::closeForm() {
     rt_ended();
+}
+
+void PageForm::announce(const std::string& text) {
+    rt_announce(text.c_str());
 }
 
 void PageForm::damage(const PixelRect& rect) {

@@ -53,6 +53,8 @@ public:
     void pointer(int phase, Integer button, Integer buttons, Integer shift, double x, double y,
                  int id = 0);
     void clicked(int id);
+    // Assistive technology ran a drawn control's press or release action.
+    void acted(int id, bool release);
     void typed(int id, const std::string& text);
     void selected(int id);
     void focused(int id);
@@ -72,6 +74,7 @@ public:
     void formChanged(Aspect aspect) override;
     void focusChanged(Control* control) override;
     void closeForm() override;
+    void announce(const std::string& text) override;
 
 private:
     Control* control(int id) const;
@@ -83,6 +86,7 @@ private:
     void syncFocusFrame();
     struct Entry;
     void queueAria(const Control& control, Entry& entry);
+    void sendActions(const Control& control, int id);
     void syncAria(std::size_t most);
     void damage(const PixelRect& rect);
     PixelRect drawnRect(const Control& control);
