@@ -486,7 +486,10 @@
                 s.display = 'none';
             r.placed = true;
             r.placedAt = now;
-            n = n.nextElementSibling;
+            const next = n.nextElementSibling;
+            if (r.actions)
+                addActions(r, r.id, ...r.actions);
+            n = next;
         }
     }
 
@@ -774,6 +777,23 @@
 
     // ---- What the program calls -----------------------------------------------------------
 
+    // A drawn control's press and release actions (lapwatch's clock shows the date while
+    // held), as buttons a screen reader's user presses: unseen, and out of the Tab order.
+    function addActions(rec, id, press, release) {
+        [[press, 0], [release, 1]].forEach(([label, which]) => {
+            if (!label)
+                return;
+            const b = document.createElement('button');
+            b.type = 'button';
+            b.tabIndex = -1;
+            b.className = 'action';
+            b.textContent = label;
+            b.style.cssText = UNSEEN;
+            b.addEventListener('click', () => call('web_action', id, which));
+            rec.el.appendChild(b);
+        });
+    }
+
     const page = {
         attach(module) {
             M = module;
@@ -847,20 +867,10 @@
         // (lapwatch's clock shows the date while held): unseen, and out of the Tab order.
         actions(id, press, release) {
             const rec = elements.get(id);
-            if (!rec)
-                return;
-            [[press, 0], [release, 1]].forEach(([label, which]) => {
-                if (!label)
-                    return;
-                const b = document.createElement('button');
-                b.type = 'button';
-                b.tabIndex = -1;
-                b.className = 'action';
-                b.textContent = label;
-                b.style.cssText = UNSEEN;
-                b.addEventListener('click', () => call('web_action', id, which));
-                rec.el.appendChild(b);
-            });
+            if (rec && !rec.el)
+                rec.actions = [press, release]; // made with its element at the commit
+            else if (rec)
+                addActions(rec, id, press, release);
         },
 
         element(id, kind, name, index, group) {

@@ -29,7 +29,9 @@ test('on a phone every window fits whole, with no sideways scroll, and its butto
             const form = box(document.querySelector('#form')), win = box(document.querySelector('#window'));
             // A touch anywhere in the 24 by 24 square about a button's centre reaches it.
             const small = [...document.querySelectorAll('#form button, #close')]
-                .filter((b) => getComputedStyle(b).display !== 'none').filter((b) => {
+                // Those a touch can reach: not hidden, nor unseen for assistive technology alone.
+                .filter((b) => getComputedStyle(b).display !== 'none' && getComputedStyle(b).pointerEvents !== 'none')
+                .filter((b) => {
                     const r = box(b), cx = r.x + r.width / 2, cy = r.y + r.height / 2;
                     return ![[-11.5, -11.5], [11.5, -11.5], [-11.5, 11.5], [11.5, 11.5]].every(([dx, dy]) =>
                         document.elementFromPoint(cx + dx, cy + dy)?.closest('button') === b);
