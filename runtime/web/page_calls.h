@@ -17,6 +17,8 @@ void rt_update(int id, int x, int y, int w, int h, bool visible, bool enabled, c
 void rt_name(int id, const char* label, int labelledBy);
 // The elements made since the last commit join the page, all at once.
 void rt_commit();
+// Asks for web_aria() in a task after the next frame: ARIA elements are left to make.
+void rt_aria_later();
 // The focus frame of the drawn control whose element is id (0: none) at x, y, w by h; the
 // page shows it while that element has the keyboard's focus.
 void rt_focus_frame(int id, int x, int y, int w, int h);
@@ -24,6 +26,8 @@ void rt_focus_frame(int id, int x, int y, int w, int h);
 void rt_font(int id, const char* families, double px, bool bold, bool italic, bool underline);
 void rt_remove(int id);
 void rt_focus(int id);
+// The place of a control that can take the focus among all of them, by tab order: n > 0
+// while it is in the order, -n while it is out (hidden or disabled).
 void rt_tab_index(int id, int n);
 void rt_picture(int id, int width, int height, const std::uint32_t* argb);
 void rt_paint_begin(int x, int y, int w, int h, std::uint32_t color);

@@ -67,6 +67,18 @@ const char* realisation(const Control& c) {
     return "img";
 }
 
+// A drawn control that nothing names and that takes no focus (a control array's brick): its
+// ARIA element may join the page after the frame that first shows it.
+bool mayWaitForAria(const Control& c) {
+    return !c.isNative() && !c.takesFocus() && c.kind() != Kind::Label;
+}
+
+// A flush that changes more drawn controls than this leaves the ARIA elements of those that
+// may wait for after its frame, and the page makes them this many a task: the frame that shows
+// a pyramid of 2,701 bricks is not held back by 2,701 elements and their style and layout.
+constexpr std::size_t kAriaAtOnce = 64;
+constexpr std::size_t kAriaPerTask = 512;
+
 } // namespace
 
 double PageTextMetrics::advance(const Font& font, int pixelSize, std::string_view text) const {
@@ -153,13 +165,12 @@ PageForm::~PageForm() {
 }
 
 Control* PageForm::control(int id) const {
-    auto it = controls_.find(id);
-    return it == controls_.end() ? nullptr : it->second;
+    return id >= 1 && std::size_t(id) <= byId_.size() ? byId_[std::size_t(id) - 1] : nullptr;
 }
 
 int PageForm::idOf(const Control& control) const {
-    auto it = ids_.find(&control);
-    return it == ids_.end() ? 0 : it->second;
+    auto it = entries_.find(&control);
+    return it == entries_.end() ? 0 : it->second.id;
 }
 
 PixelRect PageForm::pixelRect(const Rect& r) const {
@@ -251,85 +262,97 @@ void PageForm::closed() {
 }
 
 void PageForm::controlAdded(Control& control) {
-    const int id = nextId_++;
-    ids_[&control] = id;
-    controls_[id] = &control;
+    byId_.push_back(&control);
+    const int id = int(byId_.size());
+    Entry& entry = entries_[&control];
+    entry.id = id;
     // Options of one container form one group of radio buttons.
     const int group =
         control.kind() == Kind::OptionButton
             ? (&control.parent() == &form_ ? 0 : idOf(static_cast<const Frame&>(control.parent())))
             : 0;
-    rt_element(id, realisation(control), control.name().c_str(), control.Index(), group);
+    if (control.isNative()) {
+        entry.announced = true;
+        rt_element(id, realisation(control), control.name().c_str(), control.Index(), group);
+    } else {
+        // Made at the flush in the order they were loaded, or part of them after its frame.
+        queueAria(control, entry);
+    }
     if (const Font* f = fontOf(control))
         rt_font(id, cssFamilies(*f), layoutPixelSize(*f), f->bold, f->italic, f->underline);
-    if (!control.pressAction().empty() || !control.releaseAction().empty())
-        rt_actions(id, control.pressAction().c_str(), control.releaseAction().c_str());
+    if (control.isNative())
+        sendActions(control, id);
     // A drawn control is placed at the flush, once, whatever its handler changes meanwhile
     // (a control array's new element is moved and shown right after it is loaded).
-    if (control.isNative())
-        sync(control);
-    else
-        changed_.insert(&control);
+    // Its place is found and damaged at the flush, once.
+    if (control.isNative()) {
+        sync(control, id);
+    } else {
+        entry.changed = true;
+        changed_.push_back(&control);
+    }
     tabOrderStale_ = true;
     namesStale_ = true; // a label may name a text box, or a text box find its label
-    if (!control.isNative()) {
-        painted_[&control] = drawnRect(control);
-        if (control.shown())
-            damage(painted_[&control]);
-    }
 }
 
 void PageForm::controlRemoved(Control& control) {
-    const int id = idOf(control);
-    if (!id)
+    auto it = entries_.find(&control);
+    if (it == entries_.end())
         return;
-    rt_remove(id);
+    const int id = it->second.id;
+    if (it->second.announced)
+        rt_remove(id);
     namesStale_ = true;
     names_.erase(&control);
-    ids_.erase(&control);
-    controls_.erase(id);
+    byId_[std::size_t(id) - 1] = nullptr;
     tabIndex_.erase(&control);
-    if (auto it = painted_.find(&control); it != painted_.end()) {
-        damage(it->second);
-        painted_.erase(it);
-    }
-    changed_.erase(&control);
+    damage(it->second.painted);
+    entries_.erase(it);
 }
 
 void PageForm::controlChanged(Control& control, Aspect aspect) {
-    const int id = idOf(control);
-    if (!id)
+    auto it = entries_.find(&control);
+    if (it == entries_.end())
         return; // not announced yet: still being built
+    Entry& entry = it->second;
+    const int id = entry.id;
     if (aspect == Aspect::Style)
         if (const Font* f = fontOf(control))
             rt_font(id, cssFamilies(*f), layoutPixelSize(*f), f->bold, f->italic, f->underline);
     if (aspect == Aspect::Visibility || aspect == Aspect::Enabled)
         tabOrderStale_ = true;
     if (control.isNative()) {
-        sync(control);
+        sync(control, id);
         return;
     }
     // The old place is repainted now, the new one at the flush: a control moved in steps
     // (Left, then Top) repaints its first and last place, not those between.
-    if (changed_.insert(&control).second)
-        damage(painted_[&control]);
+    if (!entry.changed) {
+        entry.changed = true;
+        changed_.push_back(&control);
+        damage(entry.painted);
+    }
 }
 
 // A DOM control shows its text; the element over a drawn one carries its spoken name.
 void PageForm::sync(const Control& control) {
+    sync(control, idOf(control));
+}
+
+void PageForm::sync(const Control& control, int id) {
     const PixelRect r = pixelRect(control.bounds());
     const bool value =
         control.kind() == Kind::OptionButton && static_cast<const OptionButton&>(control).Value;
     const std::string text = control.isNative() ? control.text() : control.spokenName();
-    rt_update(idOf(control), r.x, r.y, r.w, r.h, control.shown(), control.Enabled, text.c_str(),
-              value);
+    rt_update(id, r.x, r.y, r.w, r.h, control.shown(), control.Enabled, text.c_str(), value);
 }
 
 // A DOM control is named by what it shows, as the desktop's widget is, unless the layout
 // names it; a text box by the label laid out for it (its element, which the page points at).
 void PageForm::syncNames() {
     namesStale_ = false;
-    for (const auto& [c, id] : ids_) {
+    for (const auto& [c, entry] : entries_) {
+        const int id = entry.id;
         if (!c->isNative())
             continue;
         const Control* label = c->labelledBy();
@@ -342,25 +365,77 @@ void PageForm::syncNames() {
     }
 }
 
-// The page's tab order is the form's: 1, 2, ... for those in it, -1 for the others, sent
-// where it changed.
+// The page's tab order is the form's, and the page keeps it in the order of its elements,
+// not in tabindex values: each control that can take the focus gets its place among all of
+// them by TabIndex (positive while in the order, negated while hidden or disabled), so that
+// it keeps its place while out. Sent where it changed.
 void PageForm::syncTabOrder() {
     tabOrderStale_ = false;
-    std::unordered_map<const Control*, int> order;
+    std::vector<Control*> all;
+    for (Control* c : form_.controls())
+        if (c->takesFocus())
+            all.push_back(c);
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Control* a, const Control* b) { return a->TabIndex < b->TabIndex; });
     int n = 1;
-    for (const Control* c : form_.tabOrder())
-        order[c] = n++;
-    for (const auto& [c, id] : ids_) {
-        const auto it = order.find(c);
-        const int index = it == order.end() ? -1 : it->second;
-        auto [sent, added] = tabIndex_.emplace(c, index);
-        // A drawn control's element is out of the order until given a place in it.
-        if (added && index < 0 && !c->isNative())
-            continue;
-        if (added || sent->second != index) {
-            sent->second = index;
-            rt_tab_index(id, index);
+    for (const Control* c : all) {
+        const int place = c->shown() && c->Enabled ? n : -n;
+        ++n;
+        auto [sent, added] = tabIndex_.emplace(c, place);
+        if (added || sent->second != place) {
+            sent->second = place;
+            rt_tab_index(idOf(*c), place);
         }
+    }
+}
+
+// A control's press and release actions go with its element, once the page has it.
+void PageForm::sendActions(const Control& control, int id) {
+    if (!control.pressAction().empty() || !control.releaseAction().empty())
+        rt_actions(id, control.pressAction().c_str(), control.releaseAction().c_str());
+}
+
+void PageForm::queueAria(const Control& control, Entry& entry) {
+    if (entry.queued)
+        return;
+    entry.queued = true;
+    ariaQueue_.push_back(&control);
+    if (!mayWaitForAria(control))
+        ariaNeeded_ = ariaQueue_.size();
+}
+
+// The next `most` places of the queue: each element made where the page has none yet, then
+// brought up to date.
+void PageForm::syncAria(std::size_t most) {
+    const std::size_t end = ariaNext_ + std::min(most, ariaQueue_.size() - ariaNext_);
+    for (; ariaNext_ < end; ++ariaNext_) {
+        const Control* c = ariaQueue_[ariaNext_];
+        auto it = entries_.find(c);
+        if (it == entries_.end() || !it->second.queued)
+            continue; // removed meanwhile
+        Entry& e = it->second;
+        e.queued = false;
+        if (!e.announced) {
+            e.announced = true;
+            rt_element(e.id, realisation(*c), c->name().c_str(), c->Index(), 0);
+            sendActions(*c, e.id);
+        }
+        sync(*c, e.id);
+    }
+    if (ariaNext_ == ariaQueue_.size()) {
+        ariaQueue_.clear();
+        ariaNext_ = 0;
+        ariaNeeded_ = 0;
+    }
+}
+
+void PageForm::ariaLater() {
+    ariaRequested_ = false;
+    syncAria(kAriaPerTask);
+    rt_commit();
+    if (ariaNext_ < ariaQueue_.size()) {
+        ariaRequested_ = true;
+        rt_aria_later();
     }
 }
 
@@ -388,8 +463,14 @@ void PageForm::formChanged(Aspect aspect) {
 }
 
 void PageForm::focusChanged(Control* control) {
-    if (control)
-        rt_focus(idOf(*control));
+    if (!control)
+        return;
+    auto it = entries_.find(control);
+    if (it == entries_.end())
+        return;
+    if (!it->second.announced)
+        syncAria(ariaQueue_.size()); // its element first, in its order
+    rt_focus(it->second.id);
 }
 
 void PageForm::closeForm() {
@@ -441,19 +522,35 @@ void mergeOverlapping(std::vector<PixelRect>& rects) {
 } // namespace
 
 void PageForm::flush() {
+    const bool mass = changed_.size() > kAriaAtOnce;
+    for (const Control* c : changed_) {
+        auto it = entries_.find(c);
+        if (it == entries_.end() || !it->second.changed)
+            continue; // removed, or listed twice
+        Entry& e = it->second;
+        e.changed = false;
+        e.painted = drawnRect(*c);
+        if (c->shown())
+            damage(e.painted);
+        if (e.queued || (mass && mayWaitForAria(*c)))
+            queueAria(*c, e);
+        else
+            sync(*c, e.id);
+    }
+    changed_.clear();
+    // After a mass change, the queue up to the last element that is needed now (one that takes
+    // the focus or names another).
+    syncAria(mass ? (ariaNeeded_ > ariaNext_ ? ariaNeeded_ - ariaNext_ : 0)
+                  : ariaQueue_.size() - ariaNext_);
     if (tabOrderStale_)
         syncTabOrder();
     if (namesStale_)
         syncNames();
-    for (const Control* c : changed_) {
-        PixelRect& r = painted_[c];
-        r = drawnRect(*c);
-        if (c->shown())
-            damage(r);
-        sync(*c);
-    }
-    changed_.clear();
     rt_commit();
+    if (ariaNext_ < ariaQueue_.size() && !ariaRequested_) {
+        ariaRequested_ = true;
+        rt_aria_later();
+    }
     syncFocusFrame();
     if (damage_.empty())
         return;
@@ -465,11 +562,12 @@ void PageForm::flush() {
         damage_.assign(1, all);
     }
     mergeOverlapping(damage_);
-    // Where each drawn control paints, found once for all the regions.
+    // Where each drawn control paints, as found when it last changed.
     std::vector<std::pair<const Control*, PixelRect>> drawn;
     for (const Control* c : host_.stacking())
         if (!c->isNative() && c->shown())
-            drawn.emplace_back(c, drawnRect(*c));
+            if (auto it = entries_.find(c); it != entries_.end())
+                drawn.emplace_back(c, it->second.painted);
     for (const PixelRect& region : damage_) {
         rt_paint_begin(region.x, region.y, region.w, region.h, form_.BackColor);
         PageCanvas canvas(*this, true);

@@ -8,7 +8,6 @@
 
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace rt::web {
@@ -61,6 +60,9 @@ public:
     void focused(int id);
     void resized(int width, int height);
     void closed();
+    // The page's call, in a task after the frame that a mass change painted: the next part of
+    // the ARIA elements that change left for later.
+    void ariaLater();
 
     // Paints what changed since the last flush: after every event, and before a message box
     // shows, as the desktop repaints behind it.
@@ -78,21 +80,34 @@ private:
     Control* control(int id) const;
     int idOf(const Control& control) const;
     void sync(const Control& control);
+    void sync(const Control& control, int id);
     void syncTabOrder();
     void syncNames();
     void syncFocusFrame();
+    struct Entry;
+    void queueAria(const Control& control, Entry& entry);
+    void sendActions(const Control& control, int id);
+    void syncAria(std::size_t most);
     void damage(const PixelRect& rect);
     PixelRect drawnRect(const Control& control);
 
     Form& form_;
     FormHost host_;
     PixelRect client_;
-    int nextId_ = 1;
-    std::unordered_map<const Control*, int> ids_;
-    std::unordered_map<int, Control*> controls_;
+    // What this side keeps of each control, found with one lookup: a form may have thousands,
+    // each changed a few times as it is loaded.
+    struct Entry {
+        int id = 0;
+        PixelRect painted;      // where a drawn control last painted
+        bool changed = false;   // listed in changed_
+        bool queued = false;    // listed in ariaQueue_
+        bool announced = false; // the page has its element
+    };
+    std::unordered_map<const Control*, Entry> entries_;
+    std::vector<Control*> byId_;                       // id - 1 -> the control, null once removed
     std::unordered_map<const Control*, int> tabIndex_; // as the page has it
-    std::unordered_map<const Control*, PixelRect> painted_;
-    std::unordered_set<const Control*> changed_;
+    // Drawn controls changed since the last flush (a removed one stays listed, its entry gone).
+    std::vector<const Control*> changed_;
     std::vector<PixelRect> damage_;
     struct SentPicture {
         Picture picture; // keeps its data alive, so that no other picture takes its address
@@ -100,6 +115,13 @@ private:
     };
     std::unordered_map<const PictureData*, SentPicture> pictures_;
     bool tabOrderStale_ = false;
+    // The ARIA elements of drawn controls that a mass change (a control array of thousands
+    // loaded) left for after its frame, in the order they are to join the page; those whose
+    // element the page has not had yet; whether the page is asked to call back.
+    std::vector<const Control*> ariaQueue_;
+    std::size_t ariaNext_ = 0;
+    std::size_t ariaNeeded_ = 0; // past the last queued one that is needed at once
+    bool ariaRequested_ = false;
     struct SentName {
         std::string label; // aria-label, "" for none
         int labelledBy;    // the element that names it, 0 for none

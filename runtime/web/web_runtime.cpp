@@ -143,6 +143,10 @@ EMSCRIPTEN_KEEPALIVE void web_resize(int width, int height) {
     thePage->resized(width, height);
 }
 
+EMSCRIPTEN_KEEPALIVE void web_aria() {
+    thePage->ariaLater();
+}
+
 EMSCRIPTEN_KEEPALIVE void web_close() {
     thePage->closed();
 }

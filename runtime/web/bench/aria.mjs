@@ -1,15 +1,19 @@
 // The ARIA layer's cost, printed (not a test): brickfall builds 73 rows (2,701 bricks, each
 // with its element for assistive technology), and bounceball's ball flies.
 //   node aria.mjs SITE_DIR   (tools/web.sh bench builds the site and runs it after bench.mjs)
-// Per build, median of 7 in fresh pages: the whole click until the frame that shows it, and
-// the time inside the page runtime's element calls; Chromium's own counters of layouts and
-// style recalculations (CDP Performance.getMetrics). Per tick of the flying ball: layouts.
+// Per build, median of 11 in fresh pages: the click and the style and layout it leaves
+// (forced at once: the work before the frame that shows the pyramid), the time inside the
+// page runtime's element calls, and the click until the last brick's element has joined the
+// page and been laid out (its elements come in tasks after that frame); Chromium's own
+// counters of layouts and style recalculations (CDP Performance.getMetrics). Per tick of the
+// flying ball: layouts.
 import path from 'node:path';
 import * as h from '../tests/harness.mjs';
 
 const site = path.resolve(process.argv[2] || h.siteDir);
-const runs = 7;
+const runs = 11;
 const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
+const least = (xs) => Math.min(...xs);
 
 // Wraps the page runtime's calls that make and update elements, to time them.
 const timeRuntime = () => {
@@ -19,7 +23,7 @@ const timeRuntime = () => {
         const page = globalThis.FormsRuntime;
         if (!page || page.wrapped) return;
         page.wrapped = true;
-        for (const name of ['element', 'update', 'commit', 'name', 'tabIndex'])
+        for (const name of ['element', 'update', 'commit', 'name', 'tabIndex', 'ariaLater'])
             if (page[name]) {
                 const original = page[name];
                 page[name] = function (...args) {
@@ -44,7 +48,7 @@ async function metrics(cdp) {
     return Object.fromEntries(m.map(({ name, value }) => [name, value]));
 }
 
-const build = { by: {}, total: [], aria: [], layouts: [], layoutMs: [], styleMs: [], elements: [] };
+const build = { by: {}, total: [], frame: [], layer: [], aria: [], layouts: [], layoutMs: [], styleMs: [], elements: [] };
 for (let i = 0; i < runs; i++) {
     const page = await context.newPage();
     await page.addInitScript(timeRuntime);
@@ -58,14 +62,26 @@ for (let i = 0; i < runs; i++) {
     const got = await page.evaluate(() => new Promise((resolve) => {
         window.ariaTime = 0;
         window.ariaBy = {};
+        const last = () => document.querySelector('#form [data-control="imCihla"][data-index="2700"]');
         const t0 = performance.now();
         document.querySelector('button[data-control="cbZobraz"]').click();
-        const aria = window.ariaTime, by = window.ariaBy;
-        requestAnimationFrame(() => setTimeout(() => resolve({ total: performance.now() - t0, aria, by,
-            elements: document.querySelectorAll('#form [data-control="imCihla"][role]').length })));
+        document.querySelector('#form').getBoundingClientRect(); // style and layout, now
+        const frame = performance.now() - t0;
+        const aria = window.ariaTime, by = { ...window.ariaBy };
+        let shown = null;
+        requestAnimationFrame(() => setTimeout(() => { shown = performance.now() - t0; }));
+        const done = () => {
+            if (!last() || shown === null) return setTimeout(done, 0);
+            last().getBoundingClientRect();
+            resolve({ frame, total: shown, layer: performance.now() - t0, aria, by,
+                elements: document.querySelectorAll('#form [data-control="imCihla"][role]').length });
+        };
+        done();
     }));
     const m1 = await metrics(cdp);
     build.total.push(got.total);
+    build.frame.push(got.frame);
+    build.layer.push(got.layer);
     build.aria.push(got.aria);
     for (const [k, v] of Object.entries(got.by)) (build.by[k] ??= []).push(v);
     build.elements.push(got.elements);
@@ -74,11 +90,14 @@ for (let i = 0; i < runs; i++) {
     build.styleMs.push((m1.RecalcStyleDuration - m0.RecalcStyleDuration) * 1000);
     await page.close();
 }
-console.log(`brickfall, 73 rows built (${median(build.elements)} brick elements), median of ${runs}:`);
-console.log(`  click to the frame that shows it: ${median(build.total).toFixed(1)} ms`);
-console.log(`  in the page runtime's element calls: ${median(build.aria).toFixed(1)} ms (` +
+const ms = (xs) => `${median(xs).toFixed(1)} ms (least ${least(xs).toFixed(1)})`;
+console.log(`brickfall, 73 rows built (${median(build.elements)} brick elements), median of ${runs} (limit 16.7 ms):`);
+console.log(`  click to the end of its layout (what holds the frame back): ${ms(build.frame)}`);
+console.log(`  click to the frame that shows it: ${ms(build.total)}`);
+console.log(`  click to the last brick's element laid out: ${ms(build.layer)}`);
+console.log(`  in the click, the page runtime's element calls: ${median(build.aria).toFixed(1)} ms (` +
     Object.entries(build.by).map(([k, v]) => `${k} ${median(v).toFixed(1)}`).join(', ') + ')');
-console.log(`  Chromium: ${median(build.layouts)} layouts, ${median(build.layoutMs).toFixed(1)} ms layout, ` +
+console.log(`  Chromium, until the layer is whole: ${median(build.layouts)} layouts, ${median(build.layoutMs).toFixed(1)} ms layout, ` +
     `${median(build.styleMs).toFixed(1)} ms style`);
 
 // The ball flies under the test clock: 100 ticks of 25 ms, each followed by its frame.

@@ -3,6 +3,10 @@
 // 1. Transfer size of each program: its wasm and JavaScript, gzip'd (-9), the font aside.
 // 2. Navigation to the first painted frame, median of 10 in headless Chromium, beside a bare
 //    page with one canvas and one button served the same way (each load in a fresh context).
+// 2b. Per page of each program: what the page loads (every file it fetches, fonts and icon
+//    included): as the files are stored, as serve.py sends them (bytes on the wire, headers
+//    included, with the browser's Accept-Encoding), and gzip -9'd; and the layout shift of the
+//    load (CLS, the worst of 5 loads, a fresh context each).
 // 3. CPU while bounceball's ball flies, as a share of one core, by kind of process and the
 //    page's main thread, beside the bare page moving a disc and the desktop window
 //    (desktop_cpu.sh). With --angle also with a GPU in software (SwiftShader).
@@ -91,6 +95,47 @@ for (const [n] of pages) {
     const m = median(times[n]), w = median(warm[n]);
     console.log(`  ${n.padEnd(11)} ${m.toFixed(1).padStart(6)} ms  ${(m / bare).toFixed(2)}x` +
         `   ${w.toFixed(1).padStart(6)} ms  ${(w / bareWarm).toFixed(2)}x`);
+}
+
+// ---- 2b. what each page loads, and its layout shift
+const shifts = () => {
+    window.layoutShift = 0;
+    new PerformanceObserver((list) => {
+        for (const e of list.getEntries())
+            if (!e.hadRecentInput) window.layoutShift += e.value;
+    }).observe({ type: 'layout-shift', buffered: true });
+};
+console.log('\nWhat each page loads (every file it fetches), KiB: as stored / as sent by serve.py / gzip -9; ' +
+    'layout shift (CLS) of the load, the worst of 5; limits 150 KiB sent, CLS 0:');
+for (const name of ['bench-bare', ...programs]) {
+    let files = null, sent = 0, worstShift = 0;
+    for (let i = 0; i < 5; i++) {
+        const context = await h.newContext(browser);
+        const page = await context.newPage();
+        const fetched = new Set(), sizes = [];
+        page.on('requestfinished', (r) => {
+            const u = new URL(r.url());
+            if (u.origin !== new URL(server.url).origin) return;
+            fetched.add(decodeURIComponent(u.pathname).slice(1) || 'index.html');
+            sizes.push(r.sizes().then((z) => z.responseBodySize + z.responseHeadersSize));
+        });
+        await page.addInitScript(firstFrame);
+        await page.addInitScript(shifts);
+        await page.goto(server.url + `${name}.html`);
+        await page.waitForFunction(() => window.firstFrame !== undefined, null, { timeout: 20000 });
+        await page.waitForTimeout(1000); // the fonts and anything late
+        worstShift = Math.max(worstShift, await page.evaluate(() => window.layoutShift));
+        if (!files) {
+            files = [...fetched].sort();
+            sent = (await Promise.all(sizes)).reduce((a, b) => a + b, 0);
+        }
+        await context.close();
+    }
+    const paths = files.map((f) => path.join(site, f)).filter(existsSync);
+    const sum = (f) => paths.reduce((a, p) => a + f(p), 0);
+    const raw = sum((p) => readFileSync(p).length), g = sum(gz);
+    console.log(`  ${name.padEnd(11)} ${kb(raw).padStart(7)} / ${kb(sent).padStart(6)} / ${kb(g).padStart(6)} KiB` +
+        `  CLS ${worstShift.toFixed(3)}  (${files.length} files: ${files.join(' ')})`);
 }
 
 // ---- 3. CPU while the ball flies

@@ -31,8 +31,10 @@
     const elements = new Map();    // element id -> {el, input, kind, font, text}
     // Elements made since the last commit, joined to the page in one insertion each: the DOM
     // controls to #form, the drawn controls' to the layer after them (as the desktop tells
-    // assistive technology of its widgets, then of what it draws).
-    let pending = null, pendingDrawn = null, layer = null;
+    // assistive technology of its widgets, then of what it draws). A drawn control's element
+    // is only a record until then: a control array's thousands are made from one string of
+    // markup and styled once each, not node by node and property by property.
+    let pending = null, pendingDrawn = [], layer = null;
     // The focus frame of a drawn control (a picture box): the element, and whose it is.
     let frameEl = null, frameOf = 0;
     let statusEl = null; // the live region of the form's announcements
@@ -95,10 +97,38 @@
         ctx.imageSmoothingEnabled = false;
     }
 
+    // ---- The window fitted to a narrow viewport --------------------------------------------
+
+    // A window wider than the viewport (a phone's) is drawn smaller, whole, with no sideways
+    // scroll: zoomed, so that the page lays it out at its drawn size. The form keeps its own
+    // pixels; a point of the page is mapped back to them here alone.
+    let fit = 1;
+    function fitWindow() {
+        const win = document.getElementById('window');
+        if (!win)
+            return;
+        win.style.zoom = '';
+        const margin = parseFloat(getComputedStyle(document.body).paddingLeft) || 0;
+        const room = document.documentElement.clientWidth - 2 * margin;
+        fit = Math.min(1, room / win.offsetWidth);
+        if (!(fit > 0))
+            fit = 1;
+        win.style.zoom = fit < 1 ? String(fit) : '';
+        win.style.setProperty('--fit', String(fit));
+    }
+
+    // The client area's pixels of a pointer event's place on the page.
+    function formPixels(e) {
+        const r = canvas.getBoundingClientRect();
+        const kx = r.width > 0 ? width / r.width : 1, ky = r.height > 0 ? height / r.height : 1;
+        return [(e.clientX - r.left) * kx, (e.clientY - r.top) * ky];
+    }
+
     // A new ratio (zoom, another screen) or a new size: every pixel again. The canvas is
     // cleared at once, so while a message box holds the program the request waits for it.
     function repaintAll() {
         sizeCanvas();
+        fitWindow();
         if (dialogOpen)
             resizeHeld = true;
         else
@@ -124,9 +154,10 @@
     const moving = new Set();      // records whose element lags behind the control
     let placeDue = Infinity, placeTimer = 0;
     const pageNow = () => (manual ? manualNow : performance.now());
+    const translate = (rec) => 'translate(' + rec.x + 'px,' + rec.y + 'px)';
 
     function placeDrawn(rec) {
-        rec.el.style.transform = 'translate(' + rec.x + 'px,' + rec.y + 'px)';
+        rec.el.style.transform = translate(rec);
         rec.placedAt = pageNow();
         moving.delete(rec);
     }
@@ -401,6 +432,127 @@
         return t;
     }
 
+    // The elements that take the focus, kept among their siblings in the order of their places;
+    // a drawn one's leaves the layer for #form, unseen there as in the layer. Moving the
+    // focused element would blur it: it gets the focus back, as it had it.
+    const tabbing = new Set();
+    let tabOrderStale = false;
+    function orderTabs() {
+        tabOrderStale = false;
+        const active = document.activeElement;
+        let moved = false;
+        for (const rec of tabbing)
+            if (rec.el && rec.el.parentNode === layer) {
+                rec.el.style.cssText += DRAWN + 'opacity:0;pointer-events:none;';
+                formEl.insertBefore(rec.el, layer);
+                moved = true;
+            }
+        const byParent = new Map();
+        for (const rec of tabbing)
+            if (rec.el && rec.el.parentNode) {
+                const list = byParent.get(rec.el.parentNode) || [];
+                list.push(rec);
+                byParent.set(rec.el.parentNode, list);
+            }
+        for (const [parent, recs] of byParent) {
+            const inDom = [...parent.children].filter((e) => e.rtId && tabbing.has(elements.get(e.rtId)));
+            const wanted = recs.sort((a, b) => a.tabPlace - b.tabPlace).map((r) => r.el);
+            if (inDom.every((e, i) => e === wanted[i]))
+                continue;
+            // The same slots among the siblings, filled in the tab order.
+            const slots = inDom.map((e) => {
+                const mark = document.createComment('');
+                parent.replaceChild(mark, e);
+                return mark;
+            });
+            slots.forEach((mark, i) => parent.replaceChild(wanted[i], mark));
+            moved = true;
+        }
+        if (moved && active && active !== document.activeElement && active.isConnected) {
+            focusing = true;
+            try {
+                active.focus({preventScroll: true, focusVisible: byKeyboard});
+            } finally {
+                focusing = false;
+            }
+        }
+    }
+
+    const escapeAttr = (v) => (/[&"<]/.test(v) ?
+        v.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;') : v);
+
+    // The size of drawn controls' elements as a class of the page's style sheet, one for each
+    // size: a control array's thousands share one, and each element's own style is its place.
+    const sizes = new Map();
+    let sizeSheet;
+    function sizeClass(w, h) {
+        const key = Math.max(0, w) + 'x' + Math.max(0, h);
+        let name = sizes.get(key);
+        if (name === undefined) {
+            if (sizeSheet === undefined) {
+                sizeSheet = null;
+                try {
+                    sizeSheet = new CSSStyleSheet();
+                    document.adoptedStyleSheets = [...document.adoptedStyleSheets, sizeSheet];
+                } catch (e) { /* no constructed sheets: each element gets its size */ }
+            }
+            name = sizeSheet ? 'rt-size' + sizes.size : null;
+            if (name)
+                sizeSheet.insertRule('.' + name + '{width:' + Math.max(0, w) + 'px;height:' +
+                                     Math.max(0, h) + 'px}', sizeSheet.cssRules.length);
+            sizes.set(key, name);
+        }
+        return name;
+    }
+
+    // The drawn controls' elements made since the last commit, as the update calls left their
+    // records: one string of markup parsed at once into the layer, then each placed by one
+    // style text (the page's policy allows no style in markup).
+    function joinDrawn() {
+        const recs = pendingDrawn.filter((r) => !r.removed);
+        pendingDrawn = [];
+        if (!recs.length)
+            return;
+        let html = '';
+        for (const r of recs) {
+            r.size = sizeClass(r.w, r.h);
+            html += '<div role="' + r.kind + '" data-control="' + escapeAttr(r.name) + '"';
+            if (r.size)
+                html += ' class="' + r.size + '"';
+            if (r.index >= 0)
+                html += ' data-index="' + r.index + '"';
+            if (r.domId)
+                html += ' id="' + r.domId + '"';
+            if (r.tabIndex !== null)
+                html += ' tabindex="' + r.tabIndex + '"';
+            if (!r.enabled)
+                html += ' aria-disabled="true"';
+            html += ' aria-label="' + escapeAttr(r.text) + '"></div>';
+        }
+        const last = layer.lastElementChild;
+        layer.insertAdjacentHTML('beforeend', html);
+        let n = last ? last.nextElementSibling : layer.firstElementChild;
+        const now = pageNow();
+        for (const r of recs) {
+            r.el = n;
+            n.rtId = r.id;
+            const s = n.style;
+            s.transform = translate(r);
+            if (!r.size) {
+                s.width = Math.max(0, r.w) + 'px';
+                s.height = Math.max(0, r.h) + 'px';
+            }
+            if (!r.visible)
+                s.display = 'none';
+            r.placed = true;
+            r.placedAt = now;
+            const next = n.nextElementSibling;
+            if (r.actions)
+                addActions(r, r.id, ...r.actions);
+            n = next;
+        }
+    }
+
     // ---- Input ----------------------------------------------------------------------------
 
     const BUTTONS = [1, 4, 2]; // DOM button 0 left, 1 middle, 2 right
@@ -409,9 +561,8 @@
 
     // id: the DOM control whose element took a press, 0 for the canvas.
     function pointer(phase, e, button, id = 0) {
-        const r = canvas.getBoundingClientRect();
-        call('web_pointer', phase, button, e.buttons & 7, shiftOf(e), e.clientX - r.left,
-             e.clientY - r.top, id);
+        const [x, y] = formPixels(e);
+        call('web_pointer', phase, button, e.buttons & 7, shiftOf(e), x, y, id);
     }
 
     // Where the pointer is as the form sees it: the canvas (0), a DOM control's element (its
@@ -497,8 +648,8 @@
         handle.addEventListener('pointermove', (e) => {
             if (!start || blocked())
                 return;
-            const w = Math.max(1, Math.round(start.w + e.clientX - start.x));
-            const h = Math.max(1, Math.round(start.h + e.clientY - start.y));
+            const w = Math.max(1, Math.round(start.w + (e.clientX - start.x) / fit));
+            const h = Math.max(1, Math.round(start.h + (e.clientY - start.y) / fit));
             if (w !== width || h !== height) {
                 width = w;
                 height = h;
@@ -595,6 +746,36 @@
         }
     }
 
+    // ARIA elements that a mass change left for later: made in a task after the frame that
+    // shows the change (or in 100 ms, where no frame comes), a part each task; held while a
+    // message box is open.
+    let ariaAsked = false, ariaHeld = false;
+    function askAria() {
+        if (ariaAsked)
+            return;
+        ariaAsked = true;
+        let done = false;
+        const go = () => {
+            if (done)
+                return;
+            done = true;
+            ariaAsked = false;
+            if (blocked())
+                ariaHeld = !isEnded;
+            else
+                M._web_aria();
+        };
+        requestAnimationFrame(() => setTimeout(go, 0));
+        setTimeout(go, 100);
+    }
+
+    function releaseAria() {
+        if (ariaHeld && !blocked()) {
+            ariaHeld = false;
+            M._web_aria();
+        }
+    }
+
     function releaseHeld() {
         while (held.length && !blocked())
             runTick(held.shift());
@@ -657,6 +838,23 @@
 
     // ---- What the program calls -----------------------------------------------------------
 
+    // A drawn control's press and release actions (lapwatch's clock shows the date while
+    // held), as buttons a screen reader's user presses: unseen, and out of the Tab order.
+    function addActions(rec, id, press, release) {
+        [[press, 0], [release, 1]].forEach(([label, which]) => {
+            if (!label)
+                return;
+            const b = document.createElement('button');
+            b.type = 'button';
+            b.tabIndex = -1;
+            b.className = 'action';
+            b.textContent = label;
+            b.style.cssText = UNSEEN;
+            b.addEventListener('click', () => call('web_action', id, which));
+            rec.el.appendChild(b);
+        });
+    }
+
     const page = {
         attach(module) {
             M = module;
@@ -697,10 +895,13 @@
             formEl.appendChild(statusEl);
             layer = document.createElement('div');
             layer.style.cssText = LAYER;
+            layer.className = 'aria';
             formEl.appendChild(layer);
             width = w;
             height = h;
             sizeCanvas();
+            fitWindow();
+            addEventListener('resize', fitWindow);
             page.caption(caption);
             listenPointer();
             listenControls();
@@ -734,23 +935,21 @@
         // (lapwatch's clock shows the date while held): unseen, and out of the Tab order.
         actions(id, press, release) {
             const rec = elements.get(id);
-            if (!rec)
-                return;
-            [[press, 0], [release, 1]].forEach(([label, which]) => {
-                if (!label)
-                    return;
-                const b = document.createElement('button');
-                b.type = 'button';
-                b.tabIndex = -1;
-                b.className = 'action';
-                b.textContent = label;
-                b.style.cssText = UNSEEN;
-                b.addEventListener('click', () => call('web_action', id, which));
-                rec.el.appendChild(b);
-            });
+            if (rec && !rec.el)
+                rec.actions = [press, release]; // made with its element at the commit
+            else if (rec)
+                addActions(rec, id, press, release);
         },
 
         element(id, kind, name, index, group) {
+            if (!DOM_KINDS.has(kind)) {
+                const rec = {id, el: null, input: null, kind, name, index, drawn: true, font: null,
+                             text: '', x: 0, y: 0, w: 0, h: 0, placed: false, visible: true,
+                             enabled: true, placedAt: -Infinity, tabIndex: null, domId: null};
+                elements.set(id, rec);
+                pendingDrawn.push(rec);
+                return;
+            }
             const t = template(kind, name);
             const el = t.el.cloneNode(true);
             const input = kind === 'textbox' ? el : kind === 'optionbutton' ? el.firstChild : null;
@@ -772,28 +971,35 @@
                          value: false, x: 0, y: 0, w: t.w, h: t.h, placed: false, visible: true,
                          enabled: true, template: t, placedAt: -Infinity};
             elements.set(id, rec);
-            if (rec.drawn)
-                (pendingDrawn ??= document.createDocumentFragment()).appendChild(el);
-            else
-                (pending ??= document.createDocumentFragment()).appendChild(el);
+            (pending ??= document.createDocumentFragment()).appendChild(el);
         },
 
-        // The elements made meanwhile join the page, in the order they were made.
+        ariaLater() {
+            askAria();
+        },
+
+        // The elements made meanwhile join the page, in the order they were made; those that
+        // take the focus stand in the tab order.
         commit() {
             if (pending) {
                 formEl.insertBefore(pending, layer);
                 pending = null;
             }
-            if (pendingDrawn) {
-                layer.appendChild(pendingDrawn);
-                pendingDrawn = null;
-            }
+            if (pendingDrawn.length)
+                joinDrawn();
+            if (tabOrderStale)
+                orderTabs();
         },
 
         update(id, x, y, w, h, visible, enabled, text, value) {
             const rec = elements.get(id);
             if (!rec)
                 return;
+            if (!rec.el) {
+                // Not on the page yet: its element is made with all of this at the commit.
+                Object.assign(rec, {x, y, w, h, visible, enabled, text});
+                return;
+            }
             const el = rec.el, s = el.style;
             // Only what changed: the element of a moving picture gets its new place alone.
             const moved = x !== rec.x || y !== rec.y || !rec.placed;
@@ -812,7 +1018,7 @@
             const t = rec.template;
             if (w !== rec.w) {
                 s.width = Math.max(0, w) + 'px';
-                if (t.w < 0) {
+                if (t && t.w < 0) {
                     t.w = w;
                     t.el.style.width = s.width;
                 }
@@ -820,7 +1026,7 @@
             const resized = h !== rec.h;
             if (resized) {
                 s.height = Math.max(0, h) + 'px';
-                if (t.h < 0) {
+                if (t && t.h < 0) {
                     t.h = h;
                     t.el.style.height = s.height;
                 }
@@ -884,8 +1090,10 @@
                 el.removeAttribute('aria-label');
             const by = elements.get(labelledBy);
             if (by) {
-                by.el.id = 'control-' + labelledBy;
-                el.setAttribute('aria-labelledby', by.el.id);
+                by.domId = 'control-' + labelledBy;
+                if (by.el)
+                    by.el.id = by.domId;
+                el.setAttribute('aria-labelledby', by.domId);
             } else {
                 el.removeAttribute('aria-labelledby');
             }
@@ -914,8 +1122,12 @@
         remove(id) {
             const rec = elements.get(id);
             if (rec) {
-                rec.el.remove();
+                if (rec.el)
+                    rec.el.remove();
+                else
+                    rec.removed = true; // left out at the commit
                 moving.delete(rec);
+                tabbing.delete(rec);
                 elements.delete(id);
             }
         },
@@ -937,10 +1149,18 @@
             }
         },
 
+        // A control's place in the tab order (n > 0), or out of it (-n, hidden or disabled):
+        // the page keeps the elements in that order, so Tab needs no positive tabindex.
         tabIndex(id, n) {
             const rec = elements.get(id);
-            if (rec)
-                (rec.input || rec.el).tabIndex = n;
+            if (!rec)
+                return;
+            rec.tabPlace = Math.abs(n);
+            rec.tabIndex = n > 0 ? 0 : -1;
+            if (rec.el)
+                (rec.input || rec.el).tabIndex = rec.tabIndex;
+            tabbing.add(rec);
+            tabOrderStale = true;
         },
 
         picture(id, w, h, argb) {
@@ -1109,6 +1329,7 @@
                 // The handler has run on to its end, or waits on another box.
                 releaseResize();
                 releaseHeld();
+                releaseAria();
             }, {once: true});
             box.showModal();
             box.querySelector('.ok').focus({focusVisible: byKeyboard});

@@ -25,9 +25,7 @@ const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/
 const floors = { performance: 85, accessibility: 100, 'best-practices': 100, seo: 100 };
 // Audits that still fail on the program pages, Lighthouse's and axe's alike, each with why;
 // one that passes everywhere must leave this list.
-const known = {
-    tabindex: 'the controls\' positive tabindex, their tab order, which the DOM order does not follow yet',
-};
+const known = {};
 
 const site = h.useSite();
 

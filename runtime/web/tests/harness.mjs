@@ -120,7 +120,8 @@ export async function settle(page) {
 export async function canvas(page, region = null) {
     const got = await page.evaluate((reg) => {
         const c = document.querySelector('#form canvas');
-        const dpr = c.width / c.getBoundingClientRect().width;
+        // Device pixels per pixel of the form, which the page may draw smaller to fit.
+        const dpr = c.width / parseFloat(c.style.width);
         const [x, y, w, h] = (reg ?? [0, 0, c.width / dpr, c.height / dpr]).map((v) => Math.round(v * dpr));
         const d = c.getContext('2d').getImageData(x, y, w, h).data;
         let s = '';
@@ -153,10 +154,12 @@ export async function canvas(page, region = null) {
 
 export const is = (r, g, b) => (p) => p[0] === r && p[1] === g && p[2] === b;
 
-// The page coordinates of a client-area point, for real pointer events.
+// The page coordinates of a client-area point, for real pointer events (the window may be
+// drawn smaller, to fit a narrow viewport).
 export async function formPoint(page, x, y) {
-    const r = await page.locator('#form').boundingBox();
-    return { x: r.x + x, y: r.y + y };
+    const [r, width] = await page.locator('#form').evaluate((f) => [f.getBoundingClientRect().toJSON(), parseFloat(f.style.width)]);
+    const k = r.width / width;
+    return { x: r.x + x * k, y: r.y + y * k };
 }
 
 export async function mouseAt(page, x, y) {

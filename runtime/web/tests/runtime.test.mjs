@@ -419,6 +419,49 @@ test('the focus shows no ring at load, and a ring once Tab is used', async () =>
     }
 });
 
+// The page's own order is the tab order: no element has a positive tabindex, the controls
+// that take the focus stand in the DOM in the desktop's tab order, and Tab and Shift+Tab walk
+// them (an option group is one stop, at its chosen option, as the browser makes radio groups).
+test('Tab follows the layout\'s tab order, which is the order of the page\'s elements', async () => {
+    const order = (page) => page.evaluate(() => ({
+        positive: [...document.querySelectorAll('*')].filter((e) => e.tabIndex > 0).map((e) => e.outerHTML),
+        dom: [...document.querySelectorAll('#form [data-control]')].filter((e) => {
+            const f = e.matches('label') ? e.querySelector('input') : e;
+            return f.tabIndex >= 0 && !f.disabled && getComputedStyle(e).display !== 'none';
+        }).map((e) => e.dataset.control),
+    }));
+    const cases = [
+        ['carcrash', ['Command1', 'pbAuto1', 'pbAuto0'], ['Command1', 'pbAuto1', 'pbAuto0']],
+        ['brickfall', ['tbPocet', 'cbZobraz'], ['tbPocet', 'cbZobraz']],
+        ['bounceball', ['cbReset'], ['cbReset']],
+        ['lapwatch', ['cbStart', 'cbStop'], ['cbStart', 'cbStop']],
+        ['greeter', ['cbPozdrav', 'tbJmeno', 'obDen', 'obNoc', 'obStudent', 'obStudentka'],
+            ['cbPozdrav', 'tbJmeno', 'obDen', 'obStudent']],
+        ['Tabulka', ['tbJmeno', 'tbBodu', 'cbVlozit'], ['tbJmeno', 'tbBodu', 'cbVlozit']],
+    ];
+    for (const [name, dom, stops] of cases) {
+        const page = await h.openProgram(site.context, site.server.url, name);
+        assert.deepEqual(await order(page), { positive: [], dom }, name);
+        const walked = [await focused(page)];
+        for (let i = 1; i < stops.length; i++) {
+            await page.keyboard.press('Tab');
+            walked.push(await focused(page));
+        }
+        for (let i = 1; i < stops.length; i++) {
+            await page.keyboard.press('Shift+Tab');
+            walked.push(await focused(page));
+        }
+        assert.deepEqual(walked, [...stops, ...stops.slice(0, -1).reverse()], `${name}: Tab, then Shift+Tab`);
+        if (name === 'greeter') {
+            // After the greeting only the end button is left, still in the page's order.
+            await page.fill('input[data-control="tbJmeno"]', 'Jana');
+            await page.click('button[data-control="cbPozdrav"]');
+            assert.deepEqual(await order(page), { positive: [], dom: ['cbKonec'] }, 'greeter after use');
+        }
+        await page.close();
+    }
+});
+
 // carcrash's cars take the focus by Tab while they stand beyond the form's edges: as on the
 // desktop, a focus frame shows along the edge beside each, and the client area never scrolls.
 test('a drawn control reached by Tab shows its focus frame, along the edge it lies beyond', async () => {

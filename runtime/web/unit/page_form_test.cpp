@@ -78,24 +78,36 @@ protected:
 
 TEST_F(PageFormTest, EachKindBecomesItsElementAndOptionsOfOneFrameOneGroup) {
     PageForm page(f);
-    EXPECT_EQ(take({"open", "element"}), (std::vector<std::string>{
-                                             "open \"Vzor\" 200 100 15790320",
-                                             "element 1 \"note\" \"lbText\" -1 0",
-                                             "element 2 \"img\" \"imDot\" -1 0",
-                                             "element 3 \"commandbutton\" \"cbEnd\" -1 0",
-                                             "element 4 \"textbox\" \"tbName\" -1 0",
-                                             "element 5 \"frame\" \"fmWho\" -1 0",
-                                             "element 6 \"optionbutton\" \"obA\" -1 5",
-                                             "element 7 \"optionbutton\" \"obB\" -1 5",
-                                         }));
     d.start(f);
     page.flush();
-    // Tab order: the text box, the button, then the options; labels and images take none
-    // (their elements are out of the page's order as made; a frame's is taken out).
-    auto tabs = take({"tab_index"});
+    // The DOM controls as they are made, the drawn ones' elements at the flush, in order.
+    auto calls = take({"open", "element", "tab_index"});
+    const auto tabsAt = std::stable_partition(
+        calls.begin(), calls.end(), [](const auto& l) { return l.rfind("tab_index", 0) != 0; });
+    auto tabs = std::vector<std::string>(tabsAt, calls.end());
+    calls.erase(tabsAt, calls.end());
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "open \"Vzor\" 200 100 15790320",
+                         "element 3 \"commandbutton\" \"cbEnd\" -1 0",
+                         "element 4 \"textbox\" \"tbName\" -1 0",
+                         "element 5 \"frame\" \"fmWho\" -1 0",
+                         "element 6 \"optionbutton\" \"obA\" -1 5",
+                         "element 7 \"optionbutton\" \"obB\" -1 5",
+                         "element 1 \"note\" \"lbText\" -1 0",
+                         "element 2 \"img\" \"imDot\" -1 0",
+                     }));
+    // Tab order: the text box, the button, then the options, as places that the page keeps
+    // its elements in; labels, images and frames take none.
     std::sort(tabs.begin(), tabs.end());
-    EXPECT_EQ(tabs, (std::vector<std::string>{"tab_index 3 2", "tab_index 4 1", "tab_index 5 -1",
-                                              "tab_index 6 3", "tab_index 7 4"}));
+    EXPECT_EQ(tabs, (std::vector<std::string>{"tab_index 3 2", "tab_index 4 1", "tab_index 6 3",
+                                              "tab_index 7 4"}));
+    // Hidden, the button keeps its place, out of the order; the others keep theirs.
+    f.cbEnd.Visible = false;
+    page.flush();
+    EXPECT_EQ(take({"tab_index"}), std::vector<std::string>{"tab_index 3 -2"});
+    f.cbEnd.Visible = true;
+    page.flush();
+    EXPECT_EQ(take({"tab_index"}), std::vector<std::string>{"tab_index 3 2"});
 }
 
 TEST_F(PageFormTest, AMovedPictureRepaintsItsOldAndNewPlaceOnly) {
@@ -244,6 +256,50 @@ TEST(PageFormNames, ATextBoxPointsAtItsLabelAndDrawnControlsCarryTheirSpokenName
     const auto renamed = take({"update 3 "});
     ASSERT_EQ(renamed.size(), 1u);
     EXPECT_NE(renamed[0].find("\"Kolik:\""), std::string::npos) << renamed[0];
+}
+
+// A mass load (a pyramid of bricks) paints at its flush and leaves the bricks' elements for
+// the page to ask for after that frame, a part each task, in the order they were loaded.
+TEST(PageFormNames, AMassLoadPaintsAtOnceAndMakesItsElementsAfterTheFrameInOrder) {
+    take({});
+    Driver d{"jmena"};
+    NamedForm f{d.env()};
+    PageForm page(f);
+    d.start(f);
+    page.flush();
+    take({});
+    for (Integer i = 1; i <= 600; ++i) {
+        f.imCihla.load(i);
+        f.imCihla[i].Visible = true;
+    }
+    f.imCihla.unload(7); // gone before its element was made: none is made or removed
+    page.flush();
+    const auto flushed = take({"element", "aria_later", "paint_picture", "remove"});
+    const auto count = [&](const char* call) {
+        return std::count_if(flushed.begin(), flushed.end(),
+                             [&](const std::string& l) { return l.rfind(call, 0) == 0; });
+    };
+    EXPECT_EQ(count("aria_later"), 1);
+    EXPECT_GT(count("paint_picture"), 0) << "painted at once";
+    EXPECT_EQ(count("paint_picture") + 1, std::ptrdiff_t(flushed.size())) << "no element made yet";
+
+    std::vector<std::string> indices;
+    for (int task = 0; task < 2; ++task) {
+        page.ariaLater();
+        const auto made = take({"element", "aria_later", "commit", "remove"});
+        ASSERT_GE(made.size(), 2u);
+        EXPECT_EQ(made[made.size() - (task == 0 ? 2 : 1)], "commit");
+        EXPECT_EQ(made.back(), task == 0 ? "aria_later" : "commit")
+            << "asks again while any are left";
+        for (const std::string& l : made)
+            if (l.rfind("element", 0) == 0)
+                indices.push_back(l.substr(l.rfind("\" ") + 2));
+    }
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 600; ++i)
+        if (i != 7)
+            expected.push_back(std::to_string(i) + " 0");
+    EXPECT_EQ(indices, expected);
 }
 
 // The page is given the runtime's faces for a layout's font, the faces the desktop draws.
