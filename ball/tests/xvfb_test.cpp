@@ -1,9 +1,11 @@
 // The real programs in a real X server: a throw made with real pointer events, and the
-// ball's green disc watched on screenshots as it flies.
+// ball's green disc watched on screenshots as it flies; a press on "Reset" dragged off it
+// throws nothing.
 #include "testing/xvfb.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -107,6 +109,47 @@ TEST(BallXvfb, MicekFliesOutOfTheWindow) {
     EXPECT_TRUE(moved);
     EXPECT_GE(emptyInARow, 5);
     EXPECT_TRUE(s->programRunning()); // and flies on with the timer running
+}
+
+// cbReset covers pixels 520..615 by 8..39. A press on it dragged off and released over the
+// form must throw nothing: the throw that follows starts where the ball was laid out.
+TEST(BallXvfb, APressSlidOffResetThrowsNothingAndSlidBackOnResets) {
+    for (const char* binary : {BOUNCEBALL_BINARY, MICEK_BINARY}) {
+        SCOPED_TRACE(binary);
+        std::string why;
+        auto s = XvfbSession::start(why);
+        if (!s)
+            GTEST_SKIP() << why;
+        const QRect start = startAndFindBall(*s, binary);
+        ASSERT_EQ(start.size(), kDisc);
+        s->drag({{568, 24}, {450, 150}, {350, 250}});
+        // Level to the right, 5 (bounceball) or 10 (Micek) pixels a tick: in 100 pixels the
+        // line's half-pixel slope lowers it by less than 2. A ball already thrown by the
+        // release above flies from elsewhere, or is gone.
+        throwBall(*s, {100, 300}, start.center() + QPoint(40, 0));
+        QRect ball;
+        s->grabUntil(
+            [&](const QImage& image) {
+                ball = boundsOf(image, kGreen);
+                if (ball.isEmpty())
+                    return true;
+                return ball.size() == kDisc &&
+                       (std::abs(ball.y() - start.y()) > 2 || ball.x() < start.x() ||
+                        ball.x() >= start.x() + 100);
+            },
+            20s);
+        EXPECT_GE(ball.x(), start.x() + 100) << "ball at " << ball.x() << "," << ball.y();
+        EXPECT_LE(std::abs(ball.y() - start.y()), 2) << "ball at " << ball.x() << "," << ball.y();
+
+        // Off Reset and back onto it: the click stops the ball at 1000, 1000 twips, its disc
+        // one pixel inside the image at 66.67 pixels.
+        s->drag({{568, 24}, {350, 250}, {568, 24}});
+        const QRect reset(QPoint(68, 68), kDisc);
+        const QImage shot =
+            s->grabUntil([&](const QImage& i) { return boundsOf(i, kGreen) == reset; }, 10s);
+        EXPECT_EQ(boundsOf(shot, kGreen), reset);
+        EXPECT_TRUE(s->programRunning());
+    }
 }
 
 } // namespace

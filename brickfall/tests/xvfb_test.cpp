@@ -1,5 +1,6 @@
 // The real brickfall binary in a real X server: type 3, press Zobraz, click bricks away with
-// the pointer, and read the pyramid back from screenshots.
+// the pointer, and read the pyramid back from screenshots; a press on Zobraz or in the text
+// box dragged onto a brick leaves the brick.
 #include "testing/xvfb.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,43 @@ TEST(Brickfall, BuildsThreeRowsAndClickedBricksFallOnScreen) {
     bricks = {{60, floor - 45}, {30, floor - 15}, {90, floor - 30}, {120, floor - 15}};
     shot = s->grabUntil([&](const QImage& i) { return showsExactly(i, bricks); }, 10s);
     EXPECT_TRUE(showsExactly(shot, bricks)) << countPixels(shot, kRed) << " red pixels";
+    EXPECT_TRUE(s->programRunning());
+}
+
+TEST(Brickfall, APressSlidOffZobrazOrTheBoxOntoABrickLeavesIt) {
+    std::string why;
+    auto s = XvfbSession::start(why);
+    if (!s)
+        GTEST_SKIP() << why;
+    ASSERT_TRUE(s->launch(PROGRAM_BINARY));
+    const auto window = s->waitForWindow();
+    ASSERT_TRUE(window) << "no window";
+    const int floor = window->height();
+    const QPoint zobraz(568, 32), box(404, 32);
+    s->click(box.x(), box.y());
+    s->type("3");
+    s->click(zobraz.x(), zobraz.y());
+    const std::vector<std::pair<int, int>> all = {{60, floor - 45}, {30, floor - 30},
+                                                  {90, floor - 30}, {0, floor - 15},
+                                                  {60, floor - 15}, {120, floor - 15}};
+    QImage shot = s->grabUntil([&](const QImage& i) { return showsExactly(i, all); }, 10s);
+    ASSERT_TRUE(showsExactly(shot, all)) << countPixels(shot, kRed) << " red pixels";
+
+    // Released over brick 4, over brick 3, and from the box over brick 4: none goes. Then
+    // a click on the apex, which holds nothing up, shows that they were all handled.
+    const QPoint brick4(90, floor - 8), brick3(30, floor - 8);
+    s->drag({zobraz, {400, 200}, brick4});
+    s->drag({zobraz, {400, 200}, brick3});
+    s->drag({box, {400, 200}, brick4});
+    s->click(90, floor - 38);
+    const std::vector<std::pair<int, int>> apexGone(all.begin() + 1, all.end());
+    shot = s->grabUntil([&](const QImage& i) { return showsExactly(i, apexGone); }, 10s);
+    ASSERT_TRUE(showsExactly(shot, apexGone)) << countPixels(shot, kRed) << " red pixels";
+
+    // Off Zobraz and back onto it: a click, which builds the pyramid again.
+    s->drag({zobraz, brick4, {400, 200}, zobraz});
+    shot = s->grabUntil([&](const QImage& i) { return showsExactly(i, all); }, 10s);
+    EXPECT_TRUE(showsExactly(shot, all)) << countPixels(shot, kRed) << " red pixels";
     EXPECT_TRUE(s->programRunning());
 }
 

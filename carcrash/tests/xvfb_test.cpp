@@ -1,5 +1,6 @@
-// The real carcrash binary in an X server of its own: the client area's size on screen,
-// and a real click on the form that ends with the blue car's centre on the pointer.
+// The real carcrash binary in an X server of its own: the client area's size on screen, a
+// real click on the form that ends with the blue car's centre on the pointer, and a press on
+// "Spustit" dragged off it, which reaches nothing.
 #include "testing/xvfb.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,36 @@ TEST(CarcrashOnScreen, AClickOnTheFormDrivesTheBlueCarsCentreThere) {
     const QImage arrived = s->grabUntil(centredOnTarget, 20s);
     const QPoint car = carAt(arrived);
     EXPECT_TRUE(centredOnTarget(arrived)) << "blue car at " << car.x() << ", " << car.y();
+    EXPECT_TRUE(s->programRunning());
+}
+
+// Command1 ("Spustit") covers pixels 8..151 by 8..47.
+TEST(CarcrashOnScreen, APressSlidOffSpustitAimsNothingAndSlidBackOnClicksIt) {
+    std::string why;
+    auto s = rt::testing::XvfbSession::start(why);
+    if (!s)
+        GTEST_SKIP() << why;
+    ASSERT_TRUE(s->launch(PROGRAM_BINARY));
+    ASSERT_TRUE(s->waitForWindow()) << "no window within the time";
+    s->grabUntil(
+        [](const QImage& i) { return countPixels(i, kWhite) > i.width() * i.height() / 2; }, 10s);
+
+    s->drag({{80, 28}, {120, 40}, {175, 60}});            // released over the form
+    s->drag({{80, 28}, {175, 60}, {450, 280}, {80, 28}}); // off it and back: a click
+    // The red car drives in from the right edge and out at the left, 76 of its ticks; a
+    // blue car sent off by the first release would have come in and stood by then.
+    bool redSeen = false, blueSeen = false;
+    const QRgb kRed = qRgb(255, 0, 0);
+    s->grabUntil(
+        [&](const QImage& i) {
+            blueSeen = blueSeen || countPixels(i, kBlue) > 0;
+            const bool red = countPixels(i, kRed) > 0;
+            redSeen = redSeen || red;
+            return redSeen && !red;
+        },
+        20s);
+    EXPECT_TRUE(redSeen) << "the press slid back onto Spustit did not click it";
+    EXPECT_FALSE(blueSeen) << "the press slid off Spustit sent the blue car";
     EXPECT_TRUE(s->programRunning());
 }
 

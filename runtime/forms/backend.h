@@ -12,9 +12,12 @@
 //  4. A Canvas on which the other kinds (labels, images, lines, picture boxes) paint
 //     themselves, back to front in FormHost::stacking(), over the form's BackColor, and the
 //     TextMetrics that the core lays captions out with (text_layout.h).
-//  5. The user's mouse input, in scale units, through FormHost; a press is hit-tested by
-//     the form, so that what is on top is decided once, for painting, presses and
-//     assistive technology alike.
+//  5. The user's mouse input, in scale units, through FormHost: every press, move and
+//     release in the client area, those over native widgets too. A press on the drawn
+//     surface is hit-tested by the form, so that what is on top is decided once, for
+//     painting, presses and assistive technology alike; one that a native widget took is
+//     that widget's control's. The form decides where what follows goes; a native widget
+//     still clicks itself (clickControl), as its toolkit decides.
 //  6. Each control to assistive technology with its Role, and named by
 //     Control::accessibleName() where that is not "" (a picture's Czech name from the layout,
 //     a text box by the label laid out for it), else by its text, else by its name.
@@ -149,12 +152,25 @@ public:
     // The frontmost shown, enabled control under a point that takes presses, or nullptr.
     Control* hitTest(Single x, Single y) const;
 
-    // Mouse input in scale units from the client area's top left. A press goes to the
-    // topmost control under the pointer that takes presses, else to the form; while any
-    // button is held, moves and the release go where the first press went.
-    void mousePress(Integer button, Integer shift, Single x, Single y);
+    // Mouse input in scale units from the client area's top left; `buttons` are all those
+    // held now, as the toolkit says (a press's own included). A press goes to the topmost
+    // control under the pointer that takes presses, else to the form; while any button is
+    // held, moves and the release go where the first press went, and nowhere else: a press
+    // that slides off a control reaches neither the form nor what it is released over. A
+    // release with no press seen goes where a press there would have gone. A release the
+    // toolkit never passed on (a popup menu took it) ends the capture at the next press or
+    // move with no other button held.
+    void mousePress(Integer button, Integer buttons, Integer shift, Single x, Single y);
+    // A press that a native widget took itself: as mousePress, but the press is its
+    // control's (the toolkit found the widget under the pointer), or, where that control
+    // takes no press now (disabled), what lies beneath it.
+    void nativePress(Control& control, Integer button, Integer buttons, Integer shift, Single x,
+                     Single y);
     void mouseMove(Integer buttons, Integer shift, Single x, Single y);
     void mouseRelease(Integer button, Integer shift, Single x, Single y);
+    // The control that holds the pointer now (the one the held buttons' first press went
+    // to), or nullptr: the form has it, none is held, or the control is gone.
+    Control* pointerOwner() const;
     // A click on a control by any means (a native widget, the keyboard, assistive
     // technology): false when the control cannot take it now (hidden, disabled, ended).
     bool clickControl(Control& control);
@@ -173,7 +189,9 @@ private:
     // ignored for a control that is not shown.
     void pressOnControl(Control& control, Integer button, Integer shift);
     void releaseOnControl(Control& control, Integer button, Integer shift);
-    // A press and a release that reached a control: its own events, and the click.
+    void press(Control* took, Integer button, Integer buttons, Integer shift, Single x, Single y);
+    // A press and a release that reached a control: its own events, and the click of a
+    // drawn one (a native widget clicks itself).
     void pressControl(Control& control, Integer button, Integer shift, Single x, Single y);
     void releaseControl(Control& control, Integer button, Integer shift, Single x, Single y);
 

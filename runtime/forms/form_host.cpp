@@ -77,14 +77,27 @@ Control* FormHost::hitTest(Single x, Single y) const {
     return nullptr;
 }
 
-void FormHost::mousePress(Integer button, Integer shift, Single x, Single y) {
+void FormHost::mousePress(Integer button, Integer buttons, Integer shift, Single x, Single y) {
+    press(nullptr, button, buttons, shift, x, y);
+}
+
+void FormHost::nativePress(Control& control, Integer button, Integer buttons, Integer shift,
+                           Single x, Single y) {
+    press(&control, button, buttons, shift, x, y);
+}
+
+void FormHost::press(Control* took, Integer button, Integer buttons, Integer shift, Single x,
+                     Single y) {
     Form& f = *form_;
     if (f.ended_)
         return;
-    const bool first = f.held_ == 0 || f.capture_ == Form::Capture::None;
-    f.held_ = static_cast<Integer>(f.held_ | button);
+    // What the toolkit holds, not what was seen: a release it kept (a popup took it) must
+    // not leave this press to the control that had the last one.
+    const bool first = (buttons & ~button) == 0 || f.capture_ == Form::Capture::None;
+    f.held_ = static_cast<Integer>(buttons | button);
     if (first) {
-        f.captured_ = hitTest(x, y);
+        const bool takes = took && took->takesPresses() && took->Enabled && took->shown();
+        f.captured_ = takes ? took : hitTest(x, y);
         f.capture_ = f.captured_ ? Form::Capture::Control : Form::Capture::Form;
     }
     switch (f.capture_) {
@@ -106,6 +119,12 @@ void FormHost::mouseMove(Integer buttons, Integer shift, Single x, Single y) {
     Form& f = *form_;
     if (f.ended_)
         return;
+    if (buttons == 0 && f.capture_ != Form::Capture::None) {
+        // Every button is up, though a release never came: the capture is over.
+        f.capture_ = Form::Capture::None;
+        f.captured_ = nullptr;
+        f.held_ = 0;
+    }
     if (f.capture_ == Form::Capture::Control || f.capture_ == Form::Capture::Lost)
         return; // the controls here handle no moves
     if (f.capture_ == Form::Capture::None && hitTest(x, y))
@@ -140,6 +159,10 @@ void FormHost::mouseRelease(Integer button, Integer shift, Single x, Single y) {
     } else if (target == Form::Capture::Control) {
         releaseControl(*control, button, shift, x, y);
     }
+}
+
+Control* FormHost::pointerOwner() const {
+    return form_->capture_ == Form::Capture::Control ? form_->captured_ : nullptr;
 }
 
 bool FormHost::clickControl(Control& control) {
@@ -220,8 +243,9 @@ void FormHost::releaseControl(Control& control, Integer button, Integer shift, S
         [&] { control.raiseMouseUp(button, shift, toSingle(x - r.left), toSingle(y - r.top)); });
     const bool gone = f.raising_.back() == nullptr;
     f.raising_.pop_back();
-    // A click is a left press and release on the same control.
-    if (!gone && button == kLeftButton && r.contains(x, y))
+    // A click is a left press and release on the same control; a native widget, which
+    // took the press itself, clicks itself.
+    if (!gone && !control.isNative() && button == kLeftButton && r.contains(x, y))
         clickControl(control);
 }
 

@@ -64,6 +64,21 @@ Integer shiftOf(Qt::KeyboardModifiers m) {
     return s;
 }
 
+// An option is chosen by a click anywhere in its box, as on the web page, not only on its
+// indicator and text.
+class OptionWidget final : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+bool isMouse(QEvent::Type type) {
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+           type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
+}
+
 QColor colour(Color c) {
     return QColor(int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF));
 }
@@ -256,7 +271,7 @@ QWidget* FormWindow::createNative(Control& control) {
         break;
     }
     case Kind::OptionButton: {
-        auto* option = new QRadioButton(parentWidget);
+        auto* option = new OptionWidget(parentWidget);
         // Qt keeps one option checked per container and moves among them with the arrow
         // keys; an option checked by any means (a click, a key, assistive technology) is
         // chosen on the form as a click chooses it.
@@ -278,6 +293,9 @@ QWidget* FormWindow::createNative(Control& control) {
         return nullptr;
     }
     widget->setObjectName(QString::fromStdString(control.name()));
+    // The widget's mouse events reach the form through the filter, each once: none that it
+    // ignores (a release off a button) passes on to a frame or the surface as the form's.
+    widget->setAttribute(Qt::WA_NoMousePropagation);
     widget->installEventFilter(this);
     natives_[&control] = widget;
     syncNative(control, *widget);
@@ -387,6 +405,12 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         watched->removeEventFilter(this);
         makeNatives();
         return false;
+    }
+    if (isMouse(event->type()) && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (Control* control = controlOf(widget); control && widgetFor(*control) == widget)
+            reportMouse(static_cast<QMouseEvent&>(*event), widget, control);
+        return false; // the widget handles it too: its own click, caret, selection
     }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
@@ -602,27 +626,39 @@ void FormWindow::focusOutEvent(QFocusEvent* e) {
     queueFlush();
 }
 
-// Buttons other than left, right and middle (back, forward) are none of the form's.
 void FormWindow::mousePressEvent(QMouseEvent* e) {
-    if (buttonOf(e->button()) == 0)
-        return;
-    const double k = form_.unitsPerPixel();
-    host().mousePress(buttonOf(e->button()), shiftOf(e->modifiers()),
-                      toSingle(e->position().x() * k), toSingle(e->position().y() * k));
+    reportMouse(*e, this, nullptr);
 }
 
 void FormWindow::mouseMoveEvent(QMouseEvent* e) {
-    const double k = form_.unitsPerPixel();
-    host().mouseMove(buttonsOf(e->buttons()), shiftOf(e->modifiers()),
-                     toSingle(e->position().x() * k), toSingle(e->position().y() * k));
+    reportMouse(*e, this, nullptr);
 }
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* e) {
-    if (buttonOf(e->button()) == 0)
-        return;
+    reportMouse(*e, this, nullptr);
+}
+
+// A mouse event on the surface or on a native control's widget, to the form, which decides
+// where it goes. Buttons other than left, right and middle (back, forward) are none of the
+// form's.
+void FormWindow::reportMouse(QMouseEvent& e, QWidget* on, Control* native) {
     const double k = form_.unitsPerPixel();
-    host().mouseRelease(buttonOf(e->button()), shiftOf(e->modifiers()),
-                        toSingle(e->position().x() * k), toSingle(e->position().y() * k));
+    const QPointF p = on == this ? e.position() : on->mapTo(this, e.position());
+    const Single x = toSingle(p.x() * k), y = toSingle(p.y() * k);
+    const Integer shift = shiftOf(e.modifiers()), buttons = buttonsOf(e.buttons());
+    if (e.type() == QEvent::MouseMove) {
+        host().mouseMove(buttons, shift, x, y);
+        return;
+    }
+    const Integer button = buttonOf(e.button());
+    if (button == 0)
+        return;
+    if (e.type() == QEvent::MouseButtonRelease)
+        host().mouseRelease(button, shift, x, y);
+    else if (native)
+        host().nativePress(*native, button, buttons, shift, x, y);
+    else
+        host().mousePress(button, buttons, shift, x, y);
 }
 
 void FormWindow::resizeEvent(QResizeEvent* e) {

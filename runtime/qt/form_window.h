@@ -63,6 +63,7 @@ protected:
 
 private:
     Control* controlOf(const QWidget* widget) const;
+    void reportMouse(QMouseEvent& event, QWidget* on, Control* native);
     QWidget* createNative(Control& control);
     void makeNatives();
     void syncNative(Control& control, QWidget& widget);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace rt::testing {
 
@@ -43,7 +44,8 @@ void Driver::start(Form& form) {
 
 void Driver::press(Single x, Single y, Integer button, Integer shift) {
     held_ = static_cast<Integer>(held_ | button);
-    host().mousePress(button, shift, x, y);
+    host().mousePress(button, held_, shift, x, y);
+    noteWidgetPress(button);
 }
 
 void Driver::move(Single x, Single y, Integer shift) {
@@ -52,7 +54,10 @@ void Driver::move(Single x, Single y, Integer shift) {
 
 void Driver::release(Single x, Single y, Integer button, Integer shift) {
     held_ = static_cast<Integer>(held_ & ~button);
+    Control* widget = widgetReleased(button);
     host().mouseRelease(button, shift, x, y);
+    if (widget && widget->bounds().contains(x, y))
+        host().clickControl(*widget);
 }
 
 void Driver::clickAt(Single x, Single y) {
@@ -67,11 +72,32 @@ bool Driver::click(Control& control) {
 void Driver::pressOn(Control& control, Integer button) {
     held_ = static_cast<Integer>(held_ | button);
     host().pressOnControl(control, button, 0);
+    noteWidgetPress(button);
 }
 
 void Driver::releaseOn(Control& control, Integer button) {
     held_ = static_cast<Integer>(held_ & ~button);
+    Control* widget = widgetReleased(button);
     host().releaseOnControl(control, button, 0);
+    if (widget == &control)
+        host().clickControl(*widget);
+}
+
+// As a native widget does: a left press that its control holds, then a left release over
+// it, clicks it.
+void Driver::noteWidgetPress(Integer button) {
+    if (button != kLeftButton)
+        return;
+    Control* owner = host().pointerOwner();
+    leftOnWidget_ = owner && owner->isNative() ? owner : nullptr;
+}
+
+Control* Driver::widgetReleased(Integer button) {
+    if (button != kLeftButton)
+        return nullptr;
+    Control* widget = std::exchange(leftOnWidget_, nullptr);
+    // Gone or no longer holding the pointer: no click.
+    return widget && host().pointerOwner() == widget ? widget : nullptr;
 }
 
 bool Driver::type(TextBox& box, const std::string& text) {

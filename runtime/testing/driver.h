@@ -84,8 +84,13 @@ private:
     RecordingPresenter presenter_;
     FixedClock clock_;
     Environment env_;
+    void noteWidgetPress(Integer button);
+    Control* widgetReleased(Integer button);
+
     Form* form_ = nullptr;
     Integer held_ = 0;
+    // The native control a left press went to, which clicks itself as a widget would.
+    Control* leftOnWidget_ = nullptr;
 };
 
 } // namespace rt::testing

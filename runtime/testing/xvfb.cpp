@@ -227,6 +227,16 @@ void XvfbSession::click(int x, int y, int button) {
     release(button);
 }
 
+void XvfbSession::drag(const std::vector<QPoint>& path, int button) {
+    if (path.empty())
+        return;
+    moveTo(path.front().x(), path.front().y());
+    press(button);
+    for (std::size_t i = 1; i < path.size(); ++i)
+        moveTo(path[i].x(), path[i].y());
+    release(button);
+}
+
 void XvfbSession::type(const std::string& text) {
     run({"xdotool", "windowfocus", "--sync", windowId_});
     run({"xdotool", "type", "--delay", "20", text});

@@ -4,6 +4,7 @@
 // xdotool) and reads its window back as a screenshot. Waiting is for a condition (a window,
 // a change on screen), bounded in time.
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 
 #include <chrono>
@@ -46,6 +47,8 @@ public:
     void press(int button = 1);
     void release(int button = 1);
     void click(int x, int y, int button = 1);
+    // A press at the path's first point, moves through the others, the release at its last.
+    void drag(const std::vector<QPoint>& path, int button = 1);
     void type(const std::string& text);
 
 private:

@@ -180,11 +180,14 @@ void PageForm::start() {
 }
 
 void PageForm::pointer(int phase, Integer button, Integer buttons, Integer shift, double x,
-                       double y) {
+                       double y, int id) {
     const double k = form_.unitsPerPixel();
     const Single sx = toSingle(x * k), sy = toSingle(y * k);
-    if (phase == 0)
-        host_.mousePress(button, shift, sx, sy);
+    Control* took = phase == 0 ? control(id) : nullptr;
+    if (took && took->isNative())
+        host_.nativePress(*took, button, buttons, shift, sx, sy);
+    else if (phase == 0)
+        host_.mousePress(button, buttons, shift, sx, sy);
     else if (phase == 1)
         host_.mouseMove(buttons, shift, sx, sy);
     else

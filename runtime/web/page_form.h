@@ -49,8 +49,10 @@ public:
     void start();
 
     // What the page reports, by the element ids this side gave out; each is followed by a
-    // flush. Pointer phases: 0 press, 1 move, 2 release; x and y in CSS pixels.
-    void pointer(int phase, Integer button, Integer buttons, Integer shift, double x, double y);
+    // flush. Pointer phases: 0 press, 1 move, 2 release; x and y in CSS pixels; a press's
+    // id is the DOM control whose element took it, 0 for the canvas.
+    void pointer(int phase, Integer button, Integer buttons, Integer shift, double x, double y,
+                 int id = 0);
     void clicked(int id);
     void typed(int id, const std::string& text);
     void selected(int id);

@@ -107,8 +107,9 @@ using rt::web::thePage;
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void web_pointer(int phase, int button, int buttons, int shift, double x,
-                                      double y) {
-    thePage->pointer(phase, rt::Integer(button), rt::Integer(buttons), rt::Integer(shift), x, y);
+                                      double y, int id) {
+    thePage->pointer(phase, rt::Integer(button), rt::Integer(buttons), rt::Integer(shift), x, y,
+                     id);
 }
 
 EMSCRIPTEN_KEEPALIVE void web_click(int id) {

@@ -226,6 +226,75 @@ TEST_F(FormTest, PressOnAControlKeepsItsMovesAndReleaseFromTheForm) {
     d.move(100, 100);
     d.release(100, 100); // released away from it: no click either
     EXPECT_TRUE(log.empty());
+    d.press(1600, 1600);
+    d.move(100, 100);
+    d.move(1600, 1600);
+    d.release(1600, 1600); // slid back onto it: its click
+    EXPECT_EQ(log, std::vector<std::string>{"go"});
+}
+
+// A press that a native widget took, and everything until all buttons are up, belong to its
+// control: dragged over the form, a picture or a label, none of them hears of it, and the
+// form clicks no native control (its widget clicks itself).
+TEST_F(FormTest, APressANativeWidgetTookIsItsControlsUntilTheButtonsAreUp) {
+    f.lbUnder.MouseUp = [this](Integer b, Integer, Single x, Single y) {
+        note("label up", b, 0, x, y);
+    };
+    FormHost host = d.host();
+    struct Case {
+        const char* what;
+        Control& control;
+        Single x, y; // where it is dragged and released
+    } cases[] = {
+        {"button, over the form", f.cbGo, 5500, 3900},
+        {"text box, over the picture", f.tbText, 610, 605},
+        {"option, over the label", f.obA, 100, 100},
+        {"frame, over the form", f.fmGroup, 5500, 3900},
+        {"button, on itself", f.cbGo, 1600, 1600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Rect r = c.control.bounds();
+        host.nativePress(c.control, kLeftButton, kLeftButton, 0, toSingle(r.left + 10),
+                         toSingle(r.top + 10));
+        EXPECT_EQ(host.pointerOwner(), &c.control);
+        host.mouseMove(kLeftButton, 0, c.x, c.y);
+        // A second button pressed where it went reaches the widget that holds the pointer.
+        host.nativePress(c.control, kRightButton, kLeftButton | kRightButton, 0, c.x, c.y);
+        host.mouseRelease(kRightButton, 0, c.x, c.y);
+        host.mouseMove(kLeftButton, 0, c.x, c.y);
+        host.mouseRelease(kLeftButton, 0, c.x, c.y);
+        EXPECT_EQ(host.pointerOwner(), nullptr);
+    }
+    EXPECT_EQ(log, std::vector<std::string>{});
+    EXPECT_EQ(f.focused(), &f.cbGo); // the press moved the focus, as a click does
+
+    // Drawn ones too: a press on the picture released over the button clicks neither.
+    d.press(610, 605);
+    d.move(1600, 1600);
+    d.release(1600, 1600);
+    EXPECT_EQ(log, std::vector<std::string>{});
+    // A disabled control's widget passes its press to what lies beneath: here the label.
+    f.cbGo.Enabled = false;
+    host.nativePress(f.cbGo, kLeftButton, kLeftButton, 0, 1600, 1600);
+    host.mouseRelease(kLeftButton, 0, 5500, 3900);
+    EXPECT_EQ(log, (std::vector<std::string>{"label down 1 0 1600.000000 1600.000000",
+                                             "label up 1 0 5500.000000 3900.000000"}));
+}
+
+// A release the toolkit never passed on (a text box's context menu took it) holds the pointer
+// no longer than until the next press with no other button held, or a move with none held.
+TEST_F(FormTest, AReleaseNeverReportedEndsItsCaptureAtTheNextPressOrMove) {
+    FormHost host = d.host();
+    host.nativePress(f.tbText, kRightButton, kRightButton, 0, 3100, 100);
+    host.mousePress(kLeftButton, kLeftButton, 0, 5500, 3900);
+    host.mouseRelease(kLeftButton, 0, 5500, 3900);
+    host.nativePress(f.tbText, kRightButton, kRightButton, 0, 3100, 100);
+    host.mouseMove(0, 0, 5500, 3900);
+    EXPECT_EQ(host.pointerOwner(), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"down 1 0 5500.000000 3900.000000",
+                                             "up 1 0 5500.000000 3900.000000",
+                                             "move 0 0 5500.000000 3900.000000"}));
 }
 
 TEST_F(FormTest, GeometryReadsBackExactlyWhateverIsWritten) {

@@ -343,48 +343,68 @@
     const buttonOf = (b) => BUTTONS[b] || 0;
     const shiftOf = (e) => (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
 
-    function pointer(phase, e, button) {
+    // id: the DOM control whose element took a press, 0 for the canvas.
+    function pointer(phase, e, button, id = 0) {
         const r = canvas.getBoundingClientRect();
         call('web_pointer', phase, button, e.buttons & 7, shiftOf(e), e.clientX - r.left,
-             e.clientY - r.top);
+             e.clientY - r.top, id);
     }
 
-    function listenCanvas() {
-        let buttons = 0;
-        canvas.addEventListener('pointerdown', (e) => {
+    // Where the pointer is as the form sees it: the canvas (0), a DOM control's element (its
+    // id), or nothing of the form's (-1: the corner handle, the page around the form).
+    function formTarget(target) {
+        if (target === canvas)
+            return 0;
+        const [id, rec] = recordOf(target);
+        return rec && !rec.drawn ? id : -1;
+    }
+
+    // The canvas and the DOM controls alike: every press in the form is reported, and until
+    // all its buttons are up every move and release too, wherever the pointer goes; the
+    // program decides where they belong (a press that slides off a button reaches nothing
+    // else). A DOM control still does its own part: its click, caret and selection.
+    function listenPointer() {
+        let buttons = 0; // held since a press in the form
+        formEl.addEventListener('pointerdown', (e) => {
             const b = buttonOf(e.button);
-            if (!b || blocked())
+            const id = formTarget(e.target);
+            if (!b || id < 0 || blocked())
                 return;
-            e.preventDefault();
-            // A drag that starts on the form reaches it outside the canvas too.
-            canvas.setPointerCapture(e.pointerId);
+            if (id === 0) {
+                e.preventDefault();
+                // A drag that starts on the canvas reaches it outside the canvas too.
+                canvas.setPointerCapture(e.pointerId);
+            }
             buttons = e.buttons & 7;
-            pointer(0, e, b);
+            pointer(0, e, b, id);
         });
-        canvas.addEventListener('pointermove', (e) => {
-            if (blocked())
+        // What the form reports of an event: a press of its own is held, or the pointer is
+        // over it.
+        const ours = (e) => buttons !== 0 || formTarget(e.target) >= 0;
+        document.addEventListener('pointermove', (e) => {
+            if (blocked() || !ours(e))
                 return;
             const now = e.buttons & 7;
             // A second button pressed or let go while one is held comes as a move.
             if (e.button >= 0 && buttonOf(e.button) && now !== buttons) {
                 const b = buttonOf(e.button);
                 buttons = now;
-                pointer(now & b ? 0 : 2, e, b);
+                pointer(now & b ? 0 : 2, e, b, Math.max(0, formTarget(e.target)));
                 return;
             }
             buttons = now;
             pointer(1, e, 0);
         });
-        const up = (e) => {
+        document.addEventListener('pointerup', (e) => {
             const b = buttonOf(e.button);
-            if (!b || blocked())
+            if (!b || blocked() || !ours(e))
                 return;
             buttons = e.buttons & 7;
             pointer(2, e, b);
-        };
-        canvas.addEventListener('pointerup', up);
-        canvas.addEventListener('pointercancel', (e) => {
-            // The browser took the gesture: let go of whatever was held.
+        });
+        document.addEventListener('pointercancel', (e) => {
+            // The browser took the gesture (a drag of a text box's selection): let go of
+            // whatever was held.
             for (const b of [1, 2, 4])
                 if (buttons & b)
                     pointer(2, e, b);
@@ -606,7 +626,7 @@
             height = h;
             sizeCanvas();
             page.caption(caption);
-            listenCanvas();
+            listenPointer();
             listenControls();
             listenWindow();
             watchRatio();

@@ -1,7 +1,7 @@
 // What the page runtime does for every program, through real pages: the message box that
 // holds the form, its timers and a new pixel ratio, End and the close button, the corner
-// handle, a crisp frame at devicePixelRatio 2, a drag that leaves the canvas, and the ARIA
-// layer's element of a drawn control moving tick by tick.
+// handle, a crisp frame at devicePixelRatio 2, a drag that leaves the canvas, a press that
+// slides off a control, and the ARIA layer's element of a drawn control moving tick by tick.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import * as h from './harness.mjs';
@@ -283,6 +283,85 @@ test('a drag that leaves the canvas keeps its events: the release outside still 
     await h.assertClean(page, site.server.url);
     await page.close();
 });
+
+// A press at the first point, moves through the others, the release at the last (client-area
+// pixels).
+async function slide(page, ...points) {
+    const at = [];
+    for (const [x, y] of points) at.push(await h.formPoint(page, x, y));
+    await page.mouse.move(at[0].x, at[0].y);
+    await page.mouse.down();
+    for (const p of at.slice(1)) await page.mouse.move(p.x, p.y, { steps: 3 });
+    await page.mouse.up();
+    await h.settle(page);
+}
+
+// A press belongs to the control that took it until the button is up: slid off a DOM
+// control it reaches neither the form nor a drawn control it is released over; slid back
+// onto a button it clicks it.
+test('carcrash: a press slid off Spustit sends no car; slid back onto it, it sends the red one', async () => {
+    const page = await h.openProgram(site.context, site.server.url, 'carcrash');
+    await slide(page, [80, 28], [120, 40], [175, 60]);
+    await slide(page, [80, 28], [450, 280]);
+    await h.advance(page, 2000);
+    let shown = await h.canvas(page);
+    assert.equal(shown.box(blue), null, 'the blue car stays out of sight');
+    assert.equal(shown.box(red), null, 'and so does the red one');
+    await slide(page, [80, 28], [175, 60], [80, 28]);
+    await h.advance(page, 20);
+    assert.ok((await h.canvas(page)).box(red), 'the red car comes in');
+    await h.assertClean(page, site.server.url);
+    await page.close();
+});
+
+test('brickfall: a press slid off Zobraz or out of the text box onto a brick leaves the brick', async () => {
+    const page = await h.openProgram(site.context, site.server.url, 'brickfall');
+    await page.click('input[data-control="tbPocet"]');
+    await page.keyboard.type('3');
+    await page.click('button[data-control="cbZobraz"]');
+    await h.settle(page);
+    const bricks = [[60, 455], [30, 470], [90, 470], [0, 485], [60, 485], [120, 485]];
+    const standing = async () => {
+        const shown = await h.canvas(page);
+        return bricks.filter(([x, y]) => h.is(255, 0, 0)(shown.at(x + 30, y + 7)));
+    };
+    assert.deepEqual(await standing(), bricks);
+    const zobraz = [568, 32], box = [404, 32];
+    await slide(page, zobraz, [400, 200], [90, 492]); // over brick 4
+    await slide(page, zobraz, [400, 200], [30, 492]); // over brick 3
+    await slide(page, box, [400, 200], [90, 492]);
+    assert.deepEqual(await standing(), bricks, 'no brick went');
+    // A brick clicked away, then a press slid off Zobraz and back: the pyramid again.
+    const p = await h.formPoint(page, 90, 492);
+    await page.mouse.click(p.x, p.y);
+    await h.settle(page);
+    assert.deepEqual(await standing(), bricks.filter((b) => b !== bricks[4]), 'brick 4 went');
+    await slide(page, zobraz, [90, 492], zobraz);
+    assert.deepEqual(await standing(), bricks);
+    assert.equal(await page.inputValue('input[data-control="tbPocet"]'), '3');
+    await h.assertClean(page, site.server.url);
+    await page.close();
+});
+
+for (const program of ['bounceball', 'Micek']) {
+    test(`${program}: a press slid off Reset throws nothing; slid back onto it, it resets`, async () => {
+        const page = await h.openProgram(site.context, site.server.url, program);
+        const disc = h.pictureBox('ball/pictures/ball.xpm', '#008000');
+        const ballAt = async () => {
+            const b = (await h.canvas(page)).box(green);
+            return b && [b.left - disc.left, b.top - disc.top];
+        };
+        assert.deepEqual(await ballAt(), [288, 120]);
+        await slide(page, [568, 24], [450, 150], [350, 250]);
+        await h.advance(page, 500);
+        assert.deepEqual(await ballAt(), [288, 120], 'the ball stands where it was laid out');
+        await slide(page, [568, 24], [350, 250], [568, 24]);
+        await h.advance(page, 100);
+        assert.deepEqual(await ballAt(), [67, 67], 'Reset put it at 1000, 1000 twips');
+        await h.assertClean(page, site.server.url);
+        await page.close();
+    });
+}
 
 // As on the desktop, the first control holds the focus at load without a ring; the ring
 // comes with the keyboard: Tab moves on with it, Shift+Tab brings it back to the first.
