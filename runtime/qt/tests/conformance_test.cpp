@@ -122,10 +122,18 @@ private:
             return "role " + std::to_string(int(r));
         }
     }
+    // To the widget under the pointer, as Qt does, and to that one until the button is up.
     void send(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons held) {
         const QPointF at(x + 0.5, y + 0.5);
-        QMouseEvent e(type, at, window_->mapToGlobal(at), button, held, {});
-        QCoreApplication::sendEvent(window_.get(), &e);
+        QWidget* target = grabbed_;
+        if (!target) {
+            QWidget* child = window_->childAt(QPoint(x, y));
+            target = child ? child : window_.get();
+        }
+        grabbed_ = held ? target : nullptr;
+        QMouseEvent e(type, target->mapFrom(window_.get(), at), window_->mapToGlobal(at), button,
+                      held, {});
+        QCoreApplication::sendEvent(target, &e);
         settle();
     }
 
@@ -134,6 +142,7 @@ private:
     std::optional<QImage> image_;
     QRegion painted_;
     bool active_ = false;
+    QWidget* grabbed_ = nullptr;
     QtTextMetrics metrics_;
 };
 

@@ -110,15 +110,34 @@ private:
     struct Element {
         std::string role, text, label;
         int labelledBy = 0;
+        bool native = false, visible = false;
+        PixelRect box;
     };
     struct Pic {
         int w, h;
         const std::uint32_t* argb;
     };
 
+    // A press on a DOM control's element is reported with its id; the browser clicks the
+    // element where the press and the release both land on it.
     void pointer(int phase, Integer buttons, int x, int y) {
-        page_->pointer(phase, kLeftButton, buttons, 0, x + 0.5, y + 0.5);
+        const int over = nativeAt(x, y);
+        if (phase == 0)
+            pressed_ = over;
+        page_->pointer(phase, kLeftButton, buttons, 0, x + 0.5, y + 0.5, phase == 0 ? over : 0);
+        if (phase == 2 && pressed_ && pressed_ == over)
+            page_->clicked(over);
+        if (phase == 2)
+            pressed_ = 0;
         read();
+    }
+    int nativeAt(int x, int y) const {
+        int found = 0;
+        for (const auto& [id, e] : elements_)
+            if (e.native && e.visible && x >= e.box.x && x < e.box.x + e.box.w && y >= e.box.y &&
+                y < e.box.y + e.box.h)
+                found = id; // the later element lies above
+        return found;
     }
     static std::string role(const std::string& kind) {
         static const std::map<std::string, std::string> roles = {
@@ -153,8 +172,13 @@ private:
                 clip_ = {0, 0, width_, height_};
             } else if (call == "element") {
                 elements_[n(1)].role = role(f[2]);
+                elements_[n(1)].native = f[2] == "commandbutton" || f[2] == "textbox" ||
+                                         f[2] == "optionbutton" || f[2] == "frame";
             } else if (call == "update") {
-                elements_[n(1)].text = f.at(8);
+                Element& e = elements_[n(1)];
+                e.text = f.at(8);
+                e.box = {n(2), n(3), n(4), n(5)};
+                e.visible = f.at(6) == "1";
             } else if (call == "name") {
                 elements_[n(1)].label = f.at(2);
                 elements_[n(1)].labelledBy = n(3);
@@ -218,6 +242,7 @@ private:
     std::map<std::array<int, 4>, DrawnText> texts_;
     std::array<int, 4> texting_{};
     int frameOf_ = 0;
+    int pressed_ = 0;
     FocusFrame frame_{};
 };
 
