@@ -7,9 +7,14 @@
 
 namespace ball {
 
+// The throw is a drag by design, and no key makes one: a screen reader's user is told so.
+inline constexpr const char* kThrowByMouse =
+    "Míček se hází jen myší: stiskněte tlačítko myši, táhněte mířicí čáru a pusťte.";
+
 // clang-format off
 inline const rt::FormLayout kForm1Layout{.caption = "Form1", .clientLeft = 60, .clientTop = 345,
-    .clientWidth = 9420, .clientHeight = 6165, .startUpPosition = 3, .backColor = rt::kWhite};
+    .clientWidth = 9420, .clientHeight = 6165, .startUpPosition = 3, .backColor = rt::kWhite,
+    .accessibleDescription = kThrowByMouse};
 // clang-format on
 
 class BallForm : public rt::Form {
@@ -24,7 +29,7 @@ public:
     rt::Line Cara{*this, "Cara", {.x1 = 9000, .y1 = 4080, .x2 = 9000, .y2 = 5280},
         /*visible=*/false, "mířicí čára"};
     rt::Image Micek{*this, "Micek", {.left = 4320, .top = 1800, .width = 315, .height = 315,
-        .picture = kBall, .accessibleName = "míček"}};
+        .picture = kBall, .accessibleName = "míček", .accessibleDescription = kThrowByMouse}};
     // clang-format on
 
     const BallState& state() const { return state_; }

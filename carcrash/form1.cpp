@@ -43,9 +43,13 @@ void Form1::Command1_Click() {
     showScene();
 }
 
+// The red car's step that meets the blue car stops both: the crash, heard as it happens.
 void Form1::Timer2_Timer() {
+    const bool driving = rt::isTrue(scene_.redRunning);
     scene_.stepRedCar();
     showScene();
+    if (driving && !rt::isTrue(scene_.redRunning))
+        Announce(kCrashed);
 }
 
 void Form1::Timer1_Timer() {

@@ -8,10 +8,17 @@ namespace carcrash {
 
 inline const rt::Font kButtonFont{.name = "MS Sans Serif", .size = 17.25, .charset = 238};
 
+// Where the blue car goes is aimed with the mouse by design, and no key aims it: a screen
+// reader's user is told so.
+inline constexpr const char* kAimByMouse =
+    "Modré auto jede tam, kde pustíte tlačítko myši; cíl se volí jen myší. "
+    "Tlačítko Spustit pošle zprava červené auto.";
+inline constexpr const char* kCrashed = "Auta se srazila.";
+
 // clang-format off
 inline const rt::FormLayout kForm1Layout{.caption = "Form1", .clientLeft = 60, .clientTop = 345,
     .clientWidth = 9375, .clientHeight = 5220, .scaleMode = rt::ScaleMode::Pixels,
-    .startUpPosition = 3, .backColor = rt::kWhite};
+    .startUpPosition = 3, .backColor = rt::kWhite, .accessibleDescription = kAimByMouse};
 // clang-format on
 
 class Form1 final : public rt::Form {
@@ -23,10 +30,10 @@ public:
     rt::Timer Timer1{*this, "Timer1", {.interval = 50, .enabled = false}};
     rt::PictureBox pbAuto0{*this, "pbAuto0", {.left = 2160, .top = 3720,
         .width = 1920, .height = 915, .tabIndex = 2, .borderStyle = 0, .autoSize = true,
-        .picture = kBlueCar, .accessibleName = "modré auto"}};
+        .picture = kBlueCar, .accessibleName = "modré auto", .accessibleDescription = kAimByMouse}};
     rt::PictureBox pbAuto1{*this, "pbAuto1", {.left = 4920, .top = 3720,
         .width = 1920, .height = 915, .tabIndex = 1, .borderStyle = 0, .autoSize = true,
-        .picture = kRedCar, .accessibleName = "červené auto"}};
+        .picture = kRedCar, .accessibleName = "červené auto", .accessibleDescription = kAimByMouse}};
     rt::CommandButton Command1{*this, "Command1", {.left = 120, .top = 120,
         .width = 2175, .height = 615, .caption = "Spustit", .font = kButtonFont, .tabIndex = 0}};
     // clang-format on

@@ -23,6 +23,7 @@ void Form1::cbPozdrav_Click() {
     const rt::Boolean isDay = rt::toBoolean(obDen.Value);
     const rt::Boolean isStudent = rt::toBoolean(obStudent.Value);
     lbPozdrav.Caption = composeGreeting(isDay, isStudent, tbJmeno.Text.get());
+    Announce(lbPozdrav.Caption);
 }
 
 void Form1::cbKonec_Click() {

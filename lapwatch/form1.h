@@ -37,7 +37,8 @@ public:
         .width = 2535, .height = 975, .caption = "Reset", .font = kButtonFont, .tabIndex = 1}};
     rt::Timer Timer1{*this, "Timer1", {.interval = 1000, .enabled = true}};
     rt::Label lbCas{*this, "lbCas", {.left = 840, .top = 480, .width = 5175, .height = 1095,
-        .font = kLabelFont, .tabIndex = 3, .alignment = 2, .borderStyle = 1}};
+        .font = kLabelFont, .tabIndex = 3, .alignment = 2, .borderStyle = 1,
+        .pressAction = "Ukázat datum", .releaseAction = "Ukázat čas"}};
     rt::Label lbPocet{*this, "lbPocet", {.left = 840, .top = 1920, .width = 5175, .height = 1095,
         .font = kLabelFont, .tabIndex = 0, .alignment = 2}};
     // clang-format on

@@ -17,7 +17,7 @@ RT_TEST_PACKAGES=(
     clang libclang-rt-14-dev libgtest-dev libgmock-dev
     xvfb xauth xdotool x11-utils x11-apps time
     weston qt6-wayland
-    dbus-daemon at-spi2-core
+    dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
     desktop-file-utils lintian man-db
 )
 

@@ -218,5 +218,20 @@ TEST_F(TabulkaForm, PointsBeyondSixteenBitsAreRefusedWithTheRangeAndChangeNothin
     EXPECT_EQ(shown(), (Rows{"Velky - 32767", "A - 40", "B - 30"}));
 }
 
+// Each entry is heard with its place; one that takes none is heard so; a refusal is a message
+// box, and nothing is announced.
+TEST_F(TabulkaForm, EachEntryIsAnnouncedWithItsPlace) {
+    enter("Eva", "50");
+    enter("Jan", "20");
+    enter("Petr", "30");
+    enter("Ota", "5");
+    d.type(f.tbJmeno, "Iva");
+    d.type(f.tbBodu, "hodně");
+    d.click(f.cbVlozit);
+    EXPECT_EQ(d.announcements(), (std::vector<std::string>{
+                                     "Eva - 50 na 1. místě.", "Jan - 20 na 2. místě.",
+                                     "Petr - 30 na 2. místě.", "Na místo v tabulce to nestačí."}));
+}
+
 } // namespace
 } // namespace tabulka

@@ -270,5 +270,37 @@ TEST_F(Form1Test, ClicksAgreeWithTheLiteralFall) {
     }
 }
 
+// A screen reader's user hears how many bricks stand, which one went and which fell; a
+// refusal is a message box, and nothing is announced.
+TEST_F(Form1Test, BuildsAndClicksAreAnnounced) {
+    struct Case {
+        const char* rows;
+        std::vector<rt::Integer> clicks;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"1", {}, {"Postavena 1 cihla."}},
+        {"2", {}, {"Postaveny 3 cihly."}},
+        {"3",
+         {5, 4},
+         {"Postaveno 6 cihel.", "Cihla 5 zmizela, žádná nespadla.",
+          "Cihla 4 zmizela, spadla cihla 2."}},
+        {"4",
+         {3, 7, 8},
+         {"Postaveno 10 cihel.", "Cihla 3 zmizela, žádná nespadla.",
+          "Cihla 7 zmizela, žádná nespadla.", "Cihla 8 zmizela, spadly cihly 1, 4."}},
+        {"0", {}, {}},
+        {"tři", {}, {}},
+    };
+    for (const Case& c : cases) {
+        d.clearAnnouncements();
+        d.type(form.tbPocet, c.rows);
+        d.click(form.cbZobraz);
+        for (rt::Integer k : c.clicks)
+            click(k);
+        EXPECT_EQ(d.announcements(), c.heard) << c.rows << " rows";
+    }
+}
+
 } // namespace
 } // namespace brickfall

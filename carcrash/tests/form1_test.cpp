@@ -407,5 +407,29 @@ TEST_F(Carcrash, TheRedCarDrivesTenMillionTicksWithoutACrash) {
     EXPECT_FALSE(f.ended());
 }
 
+// The crash is heard once, on the red car's step that meets the blue car; cars that stand
+// over each other afterwards, or overlap between a blue and a red step, are no new crash.
+TEST_F(Carcrash, TheCrashIsAnnouncedOnceAsItHappens) {
+    driveBlueTo(300, 200);
+    d.click(f.Command1);
+    d.advance(540ms);
+    releaseOnForm(300, 260);
+    d.advance(100ms);
+    ASSERT_TRUE(f.scene().carsOverlap());
+    EXPECT_TRUE(d.announcements().empty()); // both still drive
+    d.advance(20ms);
+    EXPECT_EQ(d.announcements(), std::vector<std::string>{kCrashed});
+    releaseOnForm(100, 100);
+    runUntil([&] { return !blueTimer(); });
+    EXPECT_EQ(d.announcements().size(), 1u);
+}
+
+// The aim is the mouse's by design, and the cars and the window say so.
+TEST_F(Carcrash, TheCarsSayTheirAimNeedsTheMouse) {
+    for (const rt::PictureBox* c : {&f.pbAuto0, &f.pbAuto1})
+        EXPECT_NE(c->accessibleDescription().find("myší"), std::string::npos) << c->name();
+    EXPECT_EQ(f.layout().accessibleDescription, kAimByMouse);
+}
+
 } // namespace
 } // namespace carcrash

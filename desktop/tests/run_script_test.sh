@@ -32,4 +32,14 @@ trap 'rm -rf "$tmp"' EXIT
 [ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "no display: not one line: $(cat "$tmp/err")"
 grep -q '^carcrash: no display .*\./run web$' "$tmp/err" || fail "no display: $(cat "$tmp/err")"
 compgen -G "$tmp/core*" >/dev/null && fail "no display: a core file"
+# A platform that is not there is no missing display: Qt's own words on it and the plugins
+# there are, no advice to reinstall, status 1.
+(cd "$tmp" && ulimit -c unlimited &&
+    env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE QT_QPA_PLATFORM=nosuch XDG_RUNTIME_DIR="$tmp" \
+        "$root/run" carcrash >out 2>err); status=$?
+[ $status -eq 1 ] || fail "no such platform: status $status, $(cat "$tmp/err")"
+grep -q 'platform plugin "nosuch"' "$tmp/err" || fail "no such platform: Qt's words lost: $(cat "$tmp/err")"
+grep -q '^carcrash: .*plugins there are: .*xcb' "$tmp/err" || fail "no such platform: $(cat "$tmp/err")"
+grep -q -e 'no display' -e 'Reinstalling' "$tmp/err" && fail "no such platform: $(cat "$tmp/err")"
+compgen -G "$tmp/core*" >/dev/null && fail "no such platform: a core file"
 echo "./run with no display says so and exits"

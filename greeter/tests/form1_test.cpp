@@ -48,6 +48,7 @@ public:
     void formChanged(rt::Aspect) override {}
     void focusChanged(rt::Control*) override {}
     void closeForm() override {}
+    void announce(const std::string&) override {}
 
     std::vector<std::string> changes;
 
@@ -264,6 +265,16 @@ TEST_F(GreeterForm, KonecEndsTheProgramAtOnce) {
     d.clickAt(f.cbKonec.Left + 10, f.cbKonec.Top + 10);
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(d.messages().empty());
+}
+
+// The greeting is heard as it appears; a missing name is a message box, and nothing more.
+TEST_F(GreeterForm, TheGreetingIsAnnounced) {
+    d.click(f.cbPozdrav);
+    EXPECT_TRUE(d.announcements().empty());
+    d.type(f.tbJmeno, "Eva");
+    d.click(f.cbPozdrav);
+    EXPECT_EQ(d.announcements(), std::vector<std::string>{f.lbPozdrav.Caption.get()});
+    EXPECT_NE(f.lbPozdrav.Caption.get().find("Eva"), std::string::npos);
 }
 
 } // namespace

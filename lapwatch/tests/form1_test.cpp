@@ -32,6 +32,7 @@ public:
     void formChanged(rt::Aspect) override { changed.push_back("Form1"); }
     void focusChanged(rt::Control*) override {}
     void closeForm() override {}
+    void announce(const std::string&) override {}
     std::vector<std::string> take() { return std::exchange(changed, {}); }
     std::vector<std::string> changed;
 };
@@ -274,6 +275,27 @@ TEST_F(Form1Test, AMillionTicksReadTheirSecondsModuloADay) {
             FAIL() << "after " << n << " ticks: " << count() << ", not " << expected;
     }
     EXPECT_EQ(count(), "13:46:40");
+}
+
+// The focused button's new caption is heard; the other button's, and the running count, are
+// not. The clock's two actions show the date and the time again, as a held press does.
+TEST_F(Form1Test, TheFocusedButtonsCaptionIsAnnouncedAndTheClockHasActions) {
+    d.host().setFocus(&form.cbStop);
+    d.click(form.cbStop);
+    ticks(3);
+    EXPECT_EQ(d.announcements(), std::vector<std::string>{"Stop"});
+    d.click(form.cbStop);
+    EXPECT_EQ(d.announcements(), (std::vector<std::string>{"Stop", "Start"}));
+
+    EXPECT_EQ(form.lbCas.pressAction(), "Ukázat datum");
+    EXPECT_EQ(form.lbCas.releaseAction(), "Ukázat čas");
+    ASSERT_TRUE(d.host().actionPress(form.lbCas));
+    EXPECT_EQ(form.lbCas.Caption.get(), "2026-12-22");
+    ASSERT_TRUE(d.host().actionRelease(form.lbCas));
+    EXPECT_EQ(form.lbCas.Caption.get(), "09:05:07");
+    EXPECT_EQ(d.buttonsHeld(), 0); // no button is left held
+    form.lbCas.Visible = false;
+    EXPECT_FALSE(d.host().actionPress(form.lbCas));
 }
 
 } // namespace

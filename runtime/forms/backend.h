@@ -107,6 +107,9 @@ public:
     virtual void formChanged(Aspect aspect) = 0; // Caption or BackColor
     virtual void focusChanged(Control* control) = 0;
     virtual void closeForm() = 0; // End: the window goes and the program ends
+    // A result the form announces (Form::Announce): told to assistive technology as it
+    // appears, politely, without moving the focus; nothing on the screen changes.
+    virtual void announce(const std::string& text) = 0;
 };
 
 // Where a drawn control paints itself. Places are in the form's scale units from the client
@@ -180,6 +183,11 @@ public:
     bool userSelect(OptionButton& option);
     // Qt's or the browser's focus moved to a control.
     void setFocus(Control* control);
+    // Assistive technology runs a drawn control's press or release action (pressAction(),
+    // releaseAction()): its MouseDown or MouseUp with the left button at its centre, with
+    // no button held and no click; false when it cannot take it now.
+    bool actionPress(Control& control);
+    bool actionRelease(Control& control);
     // A timer's tick, from the scheduler. A tick due while a handler runs waits for it.
     void timerTick(Timer& timer);
 

@@ -23,7 +23,8 @@ Control::Control(Container& parent, const KindTraits& traits, std::string name,
       Visible(*this, Aspect::Visibility, layout.visible), Enabled(*this, Aspect::Enabled, true),
       TabIndex(layout.tabIndex >= 0 ? layout.tabIndex : parent.form().nextDeclarationOrder()),
       parent_(parent), traits_(traits), name_(std::move(name)),
-      accessibleName_(layout.accessibleName) {
+      accessibleName_(layout.accessibleName), accessibleDescription_(layout.accessibleDescription),
+      pressAction_(layout.pressAction), releaseAction_(layout.releaseAction) {
     childPos_ = parent_.children_.insert(parent_.children_.end(), this);
     form().registerControl(*this);
 }
@@ -87,6 +88,9 @@ std::string Control::spokenName() const {
 
 void Control::copyTemplate(const Control& zero) {
     accessibleName_ = zero.accessibleName_;
+    accessibleDescription_ = zero.accessibleDescription_;
+    pressAction_ = zero.pressAction_;
+    releaseAction_ = zero.releaseAction_;
     Left = zero.Left.get();
     Top = zero.Top.get();
     Width = zero.Width.get();

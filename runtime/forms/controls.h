@@ -83,6 +83,12 @@ struct Layout {
     // A Label: the name of the control it names for assistive technology (the text box
     // beside it), as a label's "for" does on a web page.
     std::string labelFor;
+    // For assistive technology, in Czech: what the name does not say, such as a task that
+    // needs the mouse by design ("táhněte myší...").
+    std::string accessibleDescription;
+    // A drawn control whose press and release do different things (a clock that shows the
+    // date while held): the two as actions a screen reader's user can run, named in Czech.
+    std::string pressAction, releaseAction;
 };
 
 struct Rect {
@@ -136,6 +142,11 @@ public:
     // is given; a text box nothing more (its text is its value); a button, option or frame
     // its caption, as a label its text; another drawn control the name it has in the code.
     std::string spokenName() const;
+    const std::string& accessibleDescription() const { return accessibleDescription_; }
+    // What a press and a release do, as accessible actions; "" where they do nothing of
+    // their own (FormHost::actionPress, actionRelease run them).
+    const std::string& pressAction() const { return pressAction_; }
+    const std::string& releaseAction() const { return releaseAction_; }
     // A drawn kind paints itself; a backend realises a native kind as a widget instead.
     virtual void paint(Canvas&) const {}
     // Every property by name: the common ones, then the kind's own.
@@ -163,6 +174,8 @@ private:
     const KindTraits& traits_;
     std::string name_;
     std::string accessibleName_;
+    std::string accessibleDescription_;
+    std::string pressAction_, releaseAction_;
     Integer index_ = -1;
     ControlArrayBase* array_ = nullptr;
     std::list<Control*>::iterator pos_;

@@ -21,6 +21,11 @@ void Form::MsgBox(const std::string& text, MessageStyle style, const std::string
     env_.messages.show({text, style, title.empty() ? env_.programName : title});
 }
 
+void Form::Announce(const std::string& text) {
+    if (backend_ && !ended_ && !text.empty())
+        backend_->announce(text);
+}
+
 void Form::End() {
     throw EndRequest{};
 }
@@ -110,6 +115,10 @@ void Form::controlChanged(Control& control, Aspect aspect) {
     }
     if (backend_)
         backend_->controlChanged(control, aspect);
+    // A focused button that now says what it does next ("Start" become "Stop") is heard
+    // saying it; a text elsewhere that changes by itself (a running count) is not.
+    if (aspect == Aspect::Content && &control == focused_ && control.role() == Role::Button)
+        Announce(control.text());
 }
 
 std::vector<Control*> Form::tabOrder() const {

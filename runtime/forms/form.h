@@ -24,6 +24,8 @@ struct FormLayout {
     ScaleMode scaleMode = ScaleMode::Twips;
     int startUpPosition = 0; // 3: the system places the window
     Color backColor = kButtonFace;
+    // The window's description for assistive technology, in Czech (Layout's).
+    std::string accessibleDescription;
 };
 
 // A form as its program sees it: the client area, the controls the program declares as its
@@ -51,6 +53,9 @@ public:
                 const std::string& title = {});
     // Ends the program at once: no statement after it, and no further event, runs.
     [[noreturn]] void End();
+    // Tells a screen reader's user of a result as it appears (a greeting, a new entry in a
+    // table), in the form's own words; nothing on the screen changes.
+    void Announce(const std::string& text);
     const Locale& locale() const { return env_.locale; }
     const Clock& clock() const { return env_.clock; }
 

@@ -196,6 +196,29 @@ void FormHost::setFocus(Control* control) {
         f.backend_->focusChanged(control);
 }
 
+bool FormHost::actionPress(Control& control) {
+    Form& f = *form_;
+    if (f.ended_ || !control.shown() || !control.Enabled || !control.takesPresses())
+        return false;
+    const Rect r = control.bounds();
+    setFocus(&control);
+    f.dispatch([&] {
+        control.raiseMouseDown(kLeftButton, 0, toSingle(r.width / 2), toSingle(r.height / 2));
+    });
+    return true;
+}
+
+bool FormHost::actionRelease(Control& control) {
+    Form& f = *form_;
+    if (f.ended_ || !control.shown() || !control.Enabled || !control.takesPresses())
+        return false;
+    const Rect r = control.bounds();
+    f.dispatch([&] {
+        control.raiseMouseUp(kLeftButton, 0, toSingle(r.width / 2), toSingle(r.height / 2));
+    });
+    return true;
+}
+
 void FormHost::timerTick(Timer& timer) {
     Form& f = *form_;
     if (f.ended_ || !timer.ticking())

@@ -26,8 +26,9 @@ struct Locale {
 
     // The conventions every backend shows for a language the runtime knows (its table,
     // locales.inc), for a tag such as "cs", "cs-CZ", "cs_CZ.UTF-8" or "en-GB": the tag's
-    // own row, else its language's. None for another language: a backend then asks its
-    // platform. The names of months and days are left empty.
+    // own row, else its language's where the tag names no region or one of the row's. None
+    // for another language or region (en-AU writes 2/01/2027, not en-US's 1/2/2027): a
+    // backend then asks its platform. The names of months and days are left empty.
     static std::optional<Locale> forLanguage(std::string_view tag);
     // The same row's conventions set on this locale, its names kept; false, and nothing
     // changed, where the table has no row for the tag.

@@ -160,6 +160,7 @@ FormWindow::~FormWindow() {
     // The accessible interfaces of drawn controls speak of this window: they go with it.
     for (const Control* c : form_.controls())
         forgetAccessible(*c);
+    forgetAnnouncement(*this);
 }
 
 QWidget* FormWindow::widgetFor(const Control& control) const {
@@ -368,6 +369,8 @@ void FormWindow::syncNative(Control& control, QWidget& widget) {
     if (const std::string name = control.accessibleName();
         !name.empty() || control.kind() == Kind::TextBox)
         widget.setAccessibleName(QString::fromStdString(name));
+    if (!control.accessibleDescription().empty())
+        widget.setAccessibleDescription(QString::fromStdString(control.accessibleDescription()));
     widget.setVisible(control.Visible);
     syncing_ = wasSyncing;
 }
@@ -437,6 +440,7 @@ void FormWindow::controlAdded(Control& control) {
     }
     painted_[&control] = QRect(); // nothing on the screen until it is painted
     markChanged(control);
+    notifyAccessibleAdded(*this, control);
 }
 
 void FormWindow::controlRemoved(Control& control) {
@@ -464,6 +468,8 @@ void FormWindow::controlRemoved(Control& control) {
     stale_.erase(&control);
     changed_.erase(&control);
     forgetAccessible(control);
+    if (toldFocus_ == &control)
+        toldFocus_ = nullptr;
 }
 
 void FormWindow::controlChanged(Control& control, Aspect aspect) {
@@ -476,7 +482,7 @@ void FormWindow::controlChanged(Control& control, Aspect aspect) {
         return; // not announced yet: still being built
     damage(it->second);
     markChanged(control);
-    notifyAccessibleChange(*this, control, aspect == Aspect::Content);
+    notifyAccessibleChange(*this, control, aspect);
     // A label's caption names the text box laid out beside it.
     if (control.kind() == Kind::Label && aspect == Aspect::Content)
         if (const std::string& box = static_cast<Label&>(control).labelFor(); !box.empty())
@@ -500,11 +506,23 @@ void FormWindow::formChanged(Aspect aspect) {
 void FormWindow::focusChanged(Control* control) {
     if (!control)
         return;
-    if (QWidget* w = widgetFor(*control))
+    if (QWidget* w = widgetFor(*control)) {
+        toldFocus_ = nullptr;
         w->setFocus(focusReason_);
-    else
+    } else {
+        // Qt tells the focus the window takes as the control's (accessibility.cpp); from
+        // one drawn control to another Qt's stays on the window and tells nothing.
+        const bool had = hasFocus();
         setFocus(focusReason_);
+        if (had && toldFocus_ != control)
+            notifyAccessibleFocus(*this, *control);
+        toldFocus_ = control;
+    }
     queueFlush(); // the focus frame of a drawn control moves
+}
+
+void FormWindow::announce(const std::string& text) {
+    rt::qt::announce(*this, text);
 }
 
 void FormWindow::closeForm() {
@@ -623,6 +641,7 @@ void FormWindow::focusInEvent(QFocusEvent* e) {
 
 void FormWindow::focusOutEvent(QFocusEvent* e) {
     QWidget::focusOutEvent(e);
+    toldFocus_ = nullptr;
     queueFlush();
 }
 

@@ -47,6 +47,7 @@ public:
     void formChanged(Aspect aspect) override;
     void focusChanged(Control* control) override;
     void closeForm() override;
+    void announce(const std::string& text) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -107,6 +108,9 @@ private:
     QRect frameShown_;
     // Why the form's focus moves now, as Qt is told: the program's doing unless a key's.
     Qt::FocusReason focusReason_ = Qt::OtherFocusReason;
+    // The drawn control assistive technology was last told has the focus, while Qt's stays
+    // on the window.
+    const Control* toldFocus_ = nullptr;
     bool flushQueued_ = false;
     // The option buttons of one container, in one exclusive group.
     std::unordered_map<const Container*, QButtonGroup*> groups_;

@@ -9,6 +9,7 @@
 #include <QResource>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -138,11 +139,39 @@ NoDisplayState& noDisplayState() {
     return state;
 }
 
+// Whether a platform Qt tried found no display server to talk to: X's and Wayland's words.
+bool reachedNoDisplay(const std::vector<HeldMessage>& held) {
+    return std::any_of(held.begin(), held.end(), [](const HeldMessage& m) {
+        return m.text.contains(QLatin1String("could not connect to display")) ||
+               m.text.contains(QLatin1String("wl_display"));
+    });
+}
+
+// A platform that failed for another reason (misnamed, a plugin that does not load): Qt's
+// own words on why, and the plugins there are, but no advice to reinstall.
+[[noreturn]] void platformFailed(const NoDisplayState& s, const QString& fatal) {
+    for (const HeldMessage& m : s.held) {
+        const bool named = !m.category.isEmpty() && m.category != "default";
+        std::fprintf(stderr, "%s%s%s\n", named ? m.category.constData() : "", named ? ": " : "",
+                     qPrintable(m.text));
+    }
+    const QString marker = QStringLiteral("Available platform plugins are:");
+    const qsizetype at = fatal.indexOf(marker);
+    const QString available = at < 0 ? QString() : fatal.mid(at + marker.size()).trimmed();
+    std::fprintf(stderr, "%s: Qt could not start its platform plugin (see above)%s%s\n",
+                 s.programName,
+                 available.isEmpty() ? "" : "; the plugins there are: ", qPrintable(available));
+    std::_Exit(1);
+}
+
 void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     NoDisplayState& s = noDisplayState();
     // The fatal message of a Qt that found no platform it could start on.
     if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
+        const std::lock_guard guard(s.lock);
         const QByteArray named = qgetenv("QT_QPA_PLATFORM");
+        if (!reachedNoDisplay(s.held))
+            platformFailed(s, text);
         std::fprintf(stderr,
                      "%s: no display to open a window on (%s%s reached); without a desktop, "
                      "use the programs in a browser: ./run web\n",

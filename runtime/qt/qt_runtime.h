@@ -72,8 +72,9 @@ private:
 
 // Held while a program's QApplication is made. Where Qt finds no display to open a window on
 // (no X server, no Wayland compositor) it aborts, dumps core and advises reinstalling; this
-// says so in one line instead, names the web edition, and exits with status 1. Qt alone
-// chooses the platform; what it prints meanwhile is held and, when it starts, passed on.
+// says so in one line instead, names the web edition, and exits with status 1; a platform
+// that fails for another reason gets Qt's own words on it instead. Qt alone chooses the
+// platform; what it prints meanwhile is held and, when it starts, passed on.
 class NoDisplayExit {
 public:
     explicit NoDisplayExit(const char* programName);

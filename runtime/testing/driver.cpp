@@ -39,6 +39,8 @@ Driver::Driver(std::string programName, Locale locale)
 
 void Driver::start(Form& form) {
     form_ = &form;
+    if (!host().backend())
+        host().setBackend(&announcer_);
     host().start();
 }
 

@@ -42,6 +42,20 @@ public:
     DateValue value = 46378.0 + 9.0 / 24 + 5.0 / 1440 + 7.0 / 86400; // 22.12.2026 9:05:07
 };
 
+// What a form announced (Form::Announce), in order: the backend a driver sets where a test
+// sets none of its own.
+class AnnouncementRecorder final : public FormBackend {
+public:
+    void controlAdded(Control&) override {}
+    void controlRemoved(Control&) override {}
+    void controlChanged(Control&, Aspect) override {}
+    void formChanged(Aspect) override {}
+    void focusChanged(Control*) override {}
+    void closeForm() override {}
+    void announce(const std::string& text) override { heard.push_back(text); }
+    std::vector<std::string> heard;
+};
+
 class Driver {
 public:
     explicit Driver(std::string programName, Locale locale = Locale::c());
@@ -73,6 +87,9 @@ public:
     void advance(std::chrono::milliseconds by) { scheduler_.advance(by); }
 
     const std::vector<MessageBoxRequest>& messages() const { return presenter_.shown; }
+    // What the form announced since it started, unless the test set a backend of its own.
+    const std::vector<std::string>& announcements() const { return announcer_.heard; }
+    void clearAnnouncements() { announcer_.heard.clear(); }
     void clearMessages() { presenter_.shown.clear(); }
     bool timerRunning(const Timer& timer) const { return scheduler_.isRunning(timer); }
     ManualScheduler& scheduler() { return scheduler_; }
@@ -82,6 +99,7 @@ public:
 private:
     ManualScheduler scheduler_;
     RecordingPresenter presenter_;
+    AnnouncementRecorder announcer_;
     FixedClock clock_;
     Environment env_;
     void noteWidgetPress(Integer button);

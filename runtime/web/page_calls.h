@@ -48,6 +48,11 @@ double rt_now();
 double rt_test_clock();
 void rt_locale(char* buffer, int size);
 void rt_ended();
+// A result the form announces, into the page's live region (role=status).
+void rt_announce(const char* text);
+// A drawn control's press and release actions (Control::pressAction, releaseAction), as
+// buttons of its element for assistive technology; "" for none.
+void rt_actions(int id, const char* press, const char* release);
 // Returns when the user has closed the box; the wasm is suspended meanwhile (ASYNCIFY).
 void rt_message(const char* title, const char* text, int style);
 }

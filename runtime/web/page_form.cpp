@@ -201,6 +201,12 @@ void PageForm::clicked(int id) {
     flush();
 }
 
+void PageForm::acted(int id, bool release) {
+    if (Control* c = control(id))
+        release ? host_.actionRelease(*c) : host_.actionPress(*c);
+    flush();
+}
+
 void PageForm::typed(int id, const std::string& text) {
     Control* c = control(id);
     if (c && c->kind() == Kind::TextBox && !host_.userSetText(static_cast<TextBox&>(*c), text))
@@ -256,6 +262,8 @@ void PageForm::controlAdded(Control& control) {
     rt_element(id, realisation(control), control.name().c_str(), control.Index(), group);
     if (const Font* f = fontOf(control))
         rt_font(id, cssFamilies(*f), layoutPixelSize(*f), f->bold, f->italic, f->underline);
+    if (!control.pressAction().empty() || !control.releaseAction().empty())
+        rt_actions(id, control.pressAction().c_str(), control.releaseAction().c_str());
     // A drawn control is placed at the flush, once, whatever its handler changes meanwhile
     // (a control array's new element is moved and shown right after it is loaded).
     if (control.isNative())
@@ -386,6 +394,10 @@ void PageForm::focusChanged(Control* control) {
 
 void PageForm::closeForm() {
     rt_ended();
+}
+
+void PageForm::announce(const std::string& text) {
+    rt_announce(text.c_str());
 }
 
 void PageForm::damage(const PixelRect& rect) {

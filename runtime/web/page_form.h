@@ -54,6 +54,8 @@ public:
     void pointer(int phase, Integer button, Integer buttons, Integer shift, double x, double y,
                  int id = 0);
     void clicked(int id);
+    // Assistive technology ran a drawn control's press or release action.
+    void acted(int id, bool release);
     void typed(int id, const std::string& text);
     void selected(int id);
     void focused(int id);
@@ -70,6 +72,7 @@ public:
     void formChanged(Aspect aspect) override;
     void focusChanged(Control* control) override;
     void closeForm() override;
+    void announce(const std::string& text) override;
 
 private:
     Control* control(int id) const;

@@ -116,6 +116,10 @@ EMSCRIPTEN_KEEPALIVE void web_click(int id) {
     thePage->clicked(id);
 }
 
+EMSCRIPTEN_KEEPALIVE void web_action(int id, int release) {
+    thePage->acted(id, release != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE void web_text(int id, const char* text) {
     thePage->typed(id, text);
 }

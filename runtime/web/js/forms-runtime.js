@@ -35,6 +35,10 @@
     let pending = null, pendingDrawn = null, layer = null;
     // The focus frame of a drawn control (a picture box): the element, and whose it is.
     let frameEl = null, frameOf = 0;
+    let statusEl = null; // the live region of the form's announcements
+    // What only assistive technology meets: one pixel, clipped away.
+    const UNSEEN = 'position:absolute;left:0;top:0;width:1px;height:1px;overflow:hidden;' +
+        'clip-path:inset(50%);white-space:nowrap;';
     let focusing = false; // the program moves the focus: the form knows already
     const pictures = new Map();    // picture id -> canvas with its pixels
     const held = [];               // timers that fell due while a message box was open
@@ -619,6 +623,14 @@
             frameEl.setAttribute('aria-hidden', 'true');
             frameEl.style.cssText = 'position:absolute;left:0;top:0;display:none;';
             formEl.appendChild(frameEl);
+            // The form's announcements: a polite live region, there before its first text
+            // so that a screen reader hears each one; unseen, as it only speaks.
+            statusEl = document.createElement('div');
+            statusEl.className = 'announcement';
+            statusEl.setAttribute('role', 'status');
+            statusEl.setAttribute('aria-live', 'polite');
+            statusEl.style.cssText = UNSEEN;
+            formEl.appendChild(statusEl);
             layer = document.createElement('div');
             layer.style.cssText = LAYER;
             formEl.appendChild(layer);
@@ -645,12 +657,46 @@
             formEl.style.backgroundColor = css(color);
         },
 
+        announce(text) {
+            if (statusEl)
+                statusEl.textContent = text;
+        },
+
+        // What a held press does, and letting go, as buttons a screen reader's user presses
+        // (lapwatch's clock shows the date while held): unseen, and out of the Tab order.
+        actions(id, press, release) {
+            const rec = elements.get(id);
+            if (!rec)
+                return;
+            [[press, 0], [release, 1]].forEach(([label, which]) => {
+                if (!label)
+                    return;
+                const b = document.createElement('button');
+                b.type = 'button';
+                b.tabIndex = -1;
+                b.className = 'action';
+                b.textContent = label;
+                b.style.cssText = UNSEEN;
+                b.addEventListener('click', () => call('web_action', id, which));
+                rec.el.appendChild(b);
+            });
+        },
+
         element(id, kind, name, index, group) {
             const t = template(kind, name);
             const el = t.el.cloneNode(true);
             const input = kind === 'textbox' ? el : kind === 'optionbutton' ? el.firstChild : null;
-            if (kind === 'optionbutton')
+            if (kind === 'optionbutton') {
                 input.name = 'group' + group;
+                // Its frame's group holds it for assistive technology, as the desktop's does;
+                // the page keeps it beside the frame, where it is placed.
+                const frame = group ? elements.get(group) : null;
+                if (frame) {
+                    el.id = 'rt-control-' + id;
+                    const owns = frame.el.getAttribute('aria-owns');
+                    frame.el.setAttribute('aria-owns', owns ? owns + ' ' + el.id : el.id);
+                }
+            }
             el.rtId = id;
             if (index >= 0)
                 el.setAttribute('data-index', String(index));

@@ -16,7 +16,7 @@ import argparse
 import email.utils
 import http.server
 import os
-import socket
+import re
 import sys
 import urllib.parse
 
@@ -41,6 +41,9 @@ CODINGS = (("br", ".br"), ("gzip", ".gz"))
 # How many connections the kernel holds before they are accepted: a page asks for a dozen
 # files at once, several pages and tools at a time.
 BACKLOG = 128
+
+# A "%" that starts no escape of two hex digits.
+BAD_ESCAPE = re.compile(r"%(?![0-9A-Fa-f]{2})")
 
 
 def accepted_codings(header):
@@ -69,7 +72,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
     # A request line too broken to name its version still gets a status line and headers.
     default_request_version = "HTTP/1.0"
     server_version = "serve.py"
-    sys_version = ""
     root = ""  # the site folder, resolved
     timeout = 15  # seconds a connection may stay idle (StreamRequestHandler sets it)
 
@@ -88,7 +90,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         answer is sent already (400, or a folder's redirect)."""
         raw = self.path.split("?", 1)[0].split("#", 1)[0]
         try:
-            path = urllib.parse.unquote(raw, errors="strict")
+            path = "" if BAD_ESCAPE.search(raw) else urllib.parse.unquote(raw, errors="strict")
         except UnicodeDecodeError:
             path = ""
         parts = path.split("/")[1:]
@@ -101,6 +103,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if path.endswith("/"):
             name = os.path.join(name, "index.html")
         elif os.path.isdir(name):
+            # Only a folder of the site's own: a link out of it is as if it were not there.
+            if not self.in_site(name):
+                return None
             self.send_response(301)
             self.send_header("Location", urllib.parse.quote(path) + "/")
             self.send_header("Content-Length", "0")
@@ -108,12 +113,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return False
         return self.inside(name)
 
+    def in_site(self, name):
+        """name's real path (links followed) when it lies in the site, else None."""
+        real = os.path.realpath(name)
+        return real if os.path.commonpath([real, self.root]) == self.root else None
+
     def inside(self, name):
         """name's real file when it lies in the site (links followed), else None."""
-        real = os.path.realpath(name)
-        if os.path.commonpath([real, self.root]) != self.root or not os.path.isfile(real):
-            return None
-        return real
+        real = self.in_site(name)
+        return real if real and os.path.isfile(real) else None
 
     def respond(self, body):
         name = self.resolve()
@@ -156,6 +164,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if body:
                 self.wfile.flush()
                 self.connection.sendfile(f)
+
+    def version_string(self):
+        return self.server_version
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")

@@ -148,11 +148,13 @@ class Precompressed(ServerTest):
 class Paths(ServerTest):
     def test_links_out_of_the_folder_are_not_followed(self):
         self.serve()
-        for path in ["/secret.txt", "/out/secret.txt", "/out/", "//outside/secret.txt"]:
+        for path in ["/secret.txt", "/out/secret.txt", "/out/", "/out", "//outside/secret.txt"]:
             with self.subTest(path=path):
                 status, _, body = self.get(path)
                 self.assertEqual(status, 404)
                 self.assertNotIn(b"SECRET", body)
+        # The server names itself with no trailing blank.
+        self.assertEqual(self.get("/")[1]["server"], "serve.py")
         # A link that stays inside is served; a copy that points out is not taken.
         self.assertEqual(self.get("/inner.txt")[::2], (200, self.files["robots.txt"]))
         status, headers, body = self.get("/linked.js", {"Accept-Encoding": "br"})
@@ -162,6 +164,7 @@ class Paths(ServerTest):
         self.serve()
         for request in [b"GET /%00 HTTP/1.1", b"GET /index.html%00.png HTTP/1.1",
                         b"GET /a\x00b HTTP/1.1", b"GET /%ff%fe HTTP/1.1", b"GET /%0d%0aX:%20y HTTP/1.1",
+                b"GET /%zz HTTP/1.1", b"GET /index.html% HTTP/1.1", b"GET /%4 HTTP/1.1",
                         b"GET /../outside/secret.txt HTTP/1.1", b"GET /%2e%2e/outside/secret.txt HTTP/1.1",
                         b"GET /icons/./a.png HTTP/1.1", b"GET index.html HTTP/1.1",
                         b"GET http://127.0.0.1/ HTTP/1.1",
