@@ -40,7 +40,7 @@ std::vector<Row> parseRows(const std::string& text);
 
 // A row's form: its controls as the row lays them out (in pixels, here in twips), and a log
 // of the events they raise ("down lbA", "up form", "click imB").
-class KitForm final : public Form {
+class KitForm : public Form {
 public:
     KitForm(Environment& env, const Row& row);
     ~KitForm() override;
