@@ -13,8 +13,9 @@
 # the tests.
 source "$(dirname "$0")/setup.sh"
 
-# The local server, the minifier and the compressors; the browser for the tests.
-RT_WEB_SITE_PACKAGES=(python3 esbuild brotli gzip)
+# The local server, the minifier and the compressors, the web fonts' subsetting (fonttools,
+# brotli for WOFF2); the browser for the tests.
+RT_WEB_SITE_PACKAGES=(python3 esbuild brotli gzip python3-fonttools python3-brotli)
 RT_WEB_TEST_PACKAGES=(chromium)
 
 web_dir="$RT_ROOT/build/web"
@@ -46,25 +47,36 @@ web_build() {
         "$RT_ROOT/tools/web_build.sh" "${targets[@]}" "$@"
 }
 
-# The web font: Liberation Sans from Debian's fonts-liberation2 (SIL Open Font License),
+# The web fonts from Liberation Sans in Debian's fonts-liberation2 (SIL Open Font License),
 # unpacked into build/web/fonts, not installed: an installed fonts-liberation2 would take
-# "Liberation Sans" from the desktop programs' fonts-liberation on this machine.
+# "Liberation Sans" from the desktop programs' fonts-liberation on this machine. From its
+# TTFs, make_fonts.py writes the site's WOFF2 faces and their @font-face rules into
+# build/web/fonts/web.
 web_fonts() {
     local fonts="$web_dir/fonts"
-    [ -f "$fonts/LiberationSans-Regular.ttf" ] && [ -f "$fonts/copyright" ] && return 0
-    local tmp
-    tmp=$(mktemp -d)
-    if ! (cd "$tmp" && apt-get download -qq fonts-liberation2 2>/dev/null); then
-        local sudo=()
-        [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-        (cd "$tmp" && apt-get download -qq fonts-liberation2)
+    if [ ! -f "$fonts/LiberationSans-Regular.ttf" ] || [ ! -f "$fonts/copyright" ]; then
+        local tmp
+        tmp=$(mktemp -d)
+        if ! (cd "$tmp" && apt-get download -qq fonts-liberation2 2>/dev/null); then
+            local sudo=()
+            [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+            "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+            (cd "$tmp" && apt-get download -qq fonts-liberation2)
+        fi
+        dpkg-deb -x "$tmp"/fonts-liberation2_*.deb "$tmp/x"
+        mkdir -p "$fonts"
+        cp "$tmp"/x/usr/share/fonts/truetype/liberation2/LiberationSans-{Regular,Bold,Italic,BoldItalic}.ttf "$fonts/"
+        cp "$tmp/x/usr/share/doc/fonts-liberation2/copyright" "$fonts/copyright"
+        rm -rf "$tmp"
     fi
-    dpkg-deb -x "$tmp"/fonts-liberation2_*.deb "$tmp/x"
-    mkdir -p "$fonts"
-    cp "$tmp"/x/usr/share/fonts/truetype/liberation2/LiberationSans-{Regular,Bold,Italic,BoldItalic}.ttf "$fonts/"
-    cp "$tmp/x/usr/share/doc/fonts-liberation2/copyright" "$fonts/copyright"
-    rm -rf "$tmp"
+    local made="$fonts/web/faces.css"
+    if [ ! -f "$made" ] || [ "$site_src/make_fonts.py" -nt "$made" ]; then
+        rm -rf "$fonts/web.new"
+        # Debian's python, which has Debian's fonttools, whatever python3 comes first on PATH.
+        /usr/bin/python3 "$site_src/make_fonts.py" "$fonts" "$fonts/web.new" >/dev/null || exit 1
+        rm -rf "$fonts/web"
+        mv "$fonts/web.new" "$fonts/web"
+    fi
 }
 
 # web_site DIR [TARGET...]: the site from the programs (and the pages named in
@@ -73,7 +85,8 @@ web_site() {
     local out=$1; shift
     web_build "$@"
     web_fonts
-    RT_WEB_FONT_DIR="$web_dir/fonts" "$site_src/assemble.sh" "$web_dir/bin" "$RT_ROOT/build/release/desktop/icons" "$out"
+    RT_WEB_FONT_DIR="$web_dir/fonts/web" RT_WEB_FONT_LICENCE="$web_dir/fonts/copyright" \
+        "$site_src/assemble.sh" "$web_dir/bin" "$RT_ROOT/build/release/desktop/icons" "$out"
 }
 
 # The browser, Node.js and playwright-core from the lockfile, for the tests and the benchmark.
@@ -105,7 +118,8 @@ serve)
 test)
     # The test site has the tests' fixture pages as well (a form with a timer and a message
     # box; the conformance kit's rows), left off its index.
-    RT_WEB_EXTRA_PAGES="webfixture webconformance" web_site "$web_dir/test-site" webfixture webconformance
+    RT_WEB_EXTRA_PAGES="webfixture=runtime/web/tests/fixture webconformance=runtime/web/tests/fixture" \
+        web_site "$web_dir/test-site" webfixture webconformance
     web_test_tools
     # What the desktop's assistive technology reads of each program, for the pages to match.
     rt_configure "$RT_ROOT/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
@@ -140,6 +154,7 @@ bench)
     # The desktop window beside the browser: an X server of its own.
     rt_install_packages RT_TEST_PACKAGES
     node "$RT_ROOT/runtime/web/bench/bench.mjs" "$web_dir/bench-site" "$@" || exit 1
+    node "$RT_ROOT/runtime/web/bench/transfer.mjs" "$web_dir/bench-site" || exit 1
     exec node "$RT_ROOT/runtime/web/bench/aria.mjs" "$web_dir/bench-site"
     ;;
 *)

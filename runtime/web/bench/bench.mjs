@@ -34,15 +34,20 @@ console.log(`  largest: ${kb(worst)} KB: ${worst <= 100 * 1024 ? 'within' : 'OVE
 
 // ---- 2. navigation to the first painted frame
 // The first drawing on the page's canvas, then the frame that shows it: the time of that
-// frame's animation callback, from the start of the navigation.
+// frame's animation callback, from the start of the navigation (a form still hidden while its
+// fonts load shows in a later frame).
 const firstFrame = () => {
     const proto = CanvasRenderingContext2D.prototype;
+    const shown = () => document.getElementById('form')?.style.opacity !== '0';
     for (const m of ['fillRect', 'drawImage', 'fillText', 'putImageData']) {
         const original = proto[m];
         proto[m] = function (...args) {
             if (window.firstDraw === undefined && this.canvas.closest?.('#form')) {
                 window.firstDraw = performance.now();
-                requestAnimationFrame(() => { window.firstFrame = performance.now(); });
+                requestAnimationFrame(function frame() {
+                    if (shown()) window.firstFrame = performance.now();
+                    else requestAnimationFrame(frame);
+                });
             }
             return original.apply(this, args);
         };

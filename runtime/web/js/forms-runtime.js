@@ -170,9 +170,69 @@
         ctx.fillRect(dev(x0), dev(y0), dev(x1) - dev(x0), dev(y1) - dev(y0));
     }
 
-    // f.families: the faces the wasm gives for the layout's font (the desktop's).
+    // f.families: the faces the wasm gives for the layout's font (the desktop's). The site
+    // carries Liberation Sans as "Formy Sans" (its licence reserves the name for the original),
+    // so that name stands for it, whatever the visitor's machine has installed.
+    const siteFamilies = (families) => families.replace(/"Liberation Sans"/g, '"Formy Sans"');
+
     function fontString(f, px = f.px * ratio) {
-        return (f.italic ? 'italic ' : '') + (f.bold ? 'bold ' : '') + px + 'px ' + f.families;
+        return (f.italic ? 'italic ' : '') + (f.bold ? 'bold ' : '') + px + 'px ' +
+            siteFamilies(f.families);
+    }
+
+    // ---- Fonts ----------------------------------------------------------------------------
+
+    // The form shows once the faces its first frame uses are loaded, and no others: a form
+    // with no bold text does not wait for Bold. A face that comes later (the one with Greek
+    // and Cyrillic, when a name typed needs it) has everything drawn again when it is there.
+    let shown = false;
+    const awaited = [];
+
+    // A text is about to be drawn in a font: its faces are fetched if they are not there.
+    function useFace(font, text) {
+        if (!document.fonts || document.fonts.check(font, text))
+            return;
+        const loading = document.fonts.load(font, text);
+        if (!shown)
+            awaited.push(loading);
+    }
+
+    // Run once the program's first frame is made (main has returned or waits on a box).
+    function showFirstFrame() {
+        for (const rec of elements.values())
+            if (!rec.drawn && rec.font)
+                useFace(fontString(rec.font, rec.font.px), rec.text || ' ');
+        const show = () => {
+            shown = true;
+            if (formEl)
+                formEl.style.opacity = '';
+        };
+        if (!awaited.length) {
+            show();
+            return;
+        }
+        Promise.allSettled(awaited).then(() => {
+            awaited.length = 0;
+            fontsArrived();
+            show();
+        });
+    }
+
+    // What was measured in another face is measured again, and everything drawn again.
+    function fontsArrived() {
+        if (!formEl || isEnded)
+            return;
+        spacings.clear();
+        for (const rec of elements.values()) {
+            rec.vertical = null;
+            if (rec.kind === 'commandbutton')
+                centreCaption(rec);
+        }
+        // Under a message box the form keeps what it shows until the box closes.
+        if (dialogOpen)
+            resizeHeld = true;
+        else
+            repaintAll();
     }
 
     // The font's ascent and descent in whole pixels at its size, as the page lays text out,
@@ -599,11 +659,6 @@
     const page = {
         attach(module) {
             M = module;
-            const fonts = document.fonts ?
-                Promise.all(['13px "Liberation Sans"', 'bold 13px "Liberation Sans"'].map(
-                    (f) => document.fonts.load(f))).catch(() => []) :
-                Promise.resolve();
-            return fonts;
         },
 
         open(caption, w, h, color) {
@@ -611,6 +666,14 @@
             formEl.textContent = '';
             formEl.style.position = 'relative';
             formEl.style.backgroundColor = css(color);
+            // Hidden until the faces its first frame needs are there; its box stands meanwhile.
+            formEl.style.opacity = '0';
+            queueMicrotask(showFirstFrame);
+            if (document.fonts)
+                document.fonts.addEventListener('loadingdone', () => {
+                    if (shown)
+                        fontsArrived();
+                });
             canvas = document.createElement('canvas');
             canvas.style.position = 'absolute';
             canvas.style.left = '0';
@@ -830,7 +893,7 @@
             rec.font = {families, px, bold, italic, underline};
             rec.vertical = null;
             const s = rec.el.style;
-            s.fontFamily = families;
+            s.fontFamily = siteFamilies(families);
             s.fontSize = px + 'px';
             s.fontWeight = bold ? 'bold' : 'normal';
             s.fontStyle = italic ? 'italic' : 'normal';
@@ -914,6 +977,7 @@
             ctx.rect(dev(left), dev(top), dev(left + w) - dev(left), dev(top + h) - dev(top));
             ctx.clip();
             ctx.font = fontString(f);
+            useFace(ctx.font, text);
             ctx.fillStyle = '#000';
             ctx.textBaseline = 'alphabetic';
             ctx.fillText(text, x * ratio, y * ratio);

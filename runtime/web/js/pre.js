@@ -1,7 +1,5 @@
-// Before main: the page runtime gets the module, and the first paint waits for the font.
+// Before main: the page runtime gets the module. Nothing waits for the fonts here: the page
+// runtime shows the form once the faces its first frame uses are loaded.
 Module['preRun'] = [function() {
-    addRunDependency('forms-page');
-    globalThis.FormsRuntime.attach(Module).then(function() {
-        removeRunDependency('forms-page');
-    });
+    globalThis.FormsRuntime.attach(Module);
 }];

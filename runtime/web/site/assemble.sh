@@ -4,18 +4,21 @@
 #   ICON_DIR  the desktop build's icons (ICON_DIR/48x48/apps/NAME.png)
 # One page per program of programs.list, the index with each program's icon and its Czech
 # name and line from its desktop entry (DIR/NAME.desktop beside the program's sources: one
-# without them fails the build), forms.css, Liberation Sans, the site's icon and robots.txt.
+# without them fails the build), forms.css, the web fonts, the site's icon and robots.txt.
 # JavaScript and CSS minified, each with its source map beside it; every text and wasm file
 # also precompressed (NAME.br, NAME.gz) for a server that sends them. Relative paths only.
-# RT_WEB_EXTRA_PAGES="NAME...": pages for these too, left off the index (the tests' fixture).
+# RT_WEB_EXTRA_PAGES="NAME=DIR...": pages for these too, left off the index (the tests' fixture),
+# their layouts in DIR.
+# RT_WEB_FONT_DIR: make_fonts.py's output (the WOFF2 faces and faces.css);
+# RT_WEB_FONT_LICENCE: the fonts' copyright file, which goes with them.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 [ $# -eq 3 ] || { echo "usage: $0 BIN_DIR ICON_DIR OUT_DIR" >&2; exit 2; }
 bin=$1 icons=$2 out=$3
-# Liberation Sans 2 (fonts-liberation2's files) and its copyright file.
-fonts=${RT_WEB_FONT_DIR:?set RT_WEB_FONT_DIR to a folder with LiberationSans-*.ttf and copyright}
+fonts=${RT_WEB_FONT_DIR:?set RT_WEB_FONT_DIR to make_fonts.py\'s output}
+licence=${RT_WEB_FONT_LICENCE:?set RT_WEB_FONT_LICENCE to the fonts\' copyright file}
 for tool in esbuild brotli gzip; do
     command -v "$tool" >/dev/null || { echo "assemble.sh: $tool is missing (Debian's package $tool)" >&2; exit 1; }
 done
@@ -27,6 +30,28 @@ minify() {
 }
 
 html_escape() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's/"/\&quot;/g'; }
+
+# client_size NAME DIR: "WIDTH HEIGHT", the client area in pixels that the program's form opens
+# with (its layout's, in twips, 15 to a pixel), read from the layout in its directory or the
+# one above (the two ball programs share theirs): the page reserves that box before the
+# program runs, so that nothing moves when it does. The browser tests check it against the
+# form the program opens.
+client_size() {
+    local f
+    for f in "$root/$2"/*.h "$root/$2"/*.cpp "$root/$(dirname "$2")"/*.h; do
+        [ -f "$f" ] || continue
+        awk '{ text = text " " $0 }
+             END {
+                 if (!match(text, /\.clientWidth *= *[0-9]+/)) exit 1
+                 w = substr(text, RSTART, RLENGTH); sub(/.*= */, "", w)
+                 if (!match(text, /\.clientHeight *= *[0-9]+/)) exit 1
+                 h = substr(text, RSTART, RLENGTH); sub(/.*= */, "", h)
+                 printf "%d %d\n", int(w / 15 + 0.5), int(h / 15 + 0.5)
+             }' "$f" && return 0
+    done
+    echo "assemble.sh: no layout with clientWidth and clientHeight for $1 in $2" >&2
+    return 1
+}
 
 # desktop_key FILE KEY: the value of KEY= in a desktop entry.
 desktop_key() { sed -n "s/^$2=//p" "$1" | head -n 1; }
@@ -64,12 +89,13 @@ for i in "${!names[@]}"; do
     done
 done
 extra=(${RT_WEB_EXTRA_PAGES-})
-for name in "${extra[@]}"; do
+for page in "${extra[@]}"; do
+    name=${page%%=*}
     for f in "$bin/$name.js" "$bin/$name.wasm"; do
         [ -f "$f" ] || missing+=("$f")
     done
 done
-for f in "$fonts"/LiberationSans-{Regular,Bold,Italic,BoldItalic}.ttf "$fonts/copyright"; do
+for f in "$fonts"/FormySans-{Regular,Bold}-latin.woff2 "$fonts/faces.css" "$licence"; do
     [ -f "$f" ] || missing+=("$f")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -80,15 +106,16 @@ fi
 # Written beside OUT_DIR and moved into place, so that a server on OUT_DIR never sees half a site.
 mkdir -p "$(dirname "$out")"
 tmp=$(mktemp -d "$(dirname "$out")/.site.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$tmp" "$work"' EXIT
 mkdir -p "$tmp/fonts" "$tmp/icons"
 
-minify "$here/forms.css" "$tmp/forms.css"
-for face in Regular Bold Italic BoldItalic; do
-    cp "$fonts/LiberationSans-$face.ttf" "$tmp/fonts/"
-done
-# The font's licence travels with it (SIL Open Font License).
-cp "$fonts/copyright" "$tmp/fonts/LICENSE.txt"
+# The fonts' @font-face rules first, then the look.
+cat "$fonts/faces.css" "$here/forms.css" >"$work/forms.css"
+minify "$work/forms.css" "$tmp/forms.css"
+cp "$fonts"/*.woff2 "$tmp/fonts/"
+# The fonts' licence travels with them (SIL Open Font License).
+cp "$licence" "$tmp/fonts/LICENSE.txt"
 
 runtime_script=""
 if [ -f "$bin/forms-runtime.js" ]; then
@@ -123,11 +150,13 @@ fill() {
         }' "$@" <"$template"
 }
 
-# write_page NAME DESCRIPTION: NAME.html from the template, its scripts deferred in order.
+# write_page NAME DESCRIPTION WIDTH HEIGHT: NAME.html from the template, its scripts deferred
+# in order, its client area WIDTH by HEIGHT pixels.
 write_page() {
     local scripts="<script defer src=\"$1.js\"></script>"
     [ -z "$runtime_script" ] || scripts="$runtime_script"$'\n'"$scripts"
-    fill "$here/page.html" NAME="$1" DESCRIPTION="$2" SCRIPTS="$scripts" >"$tmp/$1.html"
+    fill "$here/page.html" NAME="$1" DESCRIPTION="$2" SCRIPTS="$scripts" WIDTH="$3" HEIGHT="$4" \
+        >"$tmp/$1.html"
 }
 
 items=""
@@ -142,7 +171,8 @@ for i in "${!names[@]}"; do
     title=$(printf '%s' "${titles[$i]}" | html_escape)
     comment=$(printf '%s' "${comments[$i]}" | html_escape)
 
-    write_page "$name" "$title: $comment"
+    size=$(client_size "$name" "${dirs[$i]}")
+    write_page "$name" "$title: $comment" $size
 
     item="<li><img src=\"icons/$name.png\" srcset=\"icons/$name.png 48w, icons/$name-256.png 256w\""
     item+=" sizes=\"48px\" alt=\"\" width=\"48\" height=\"48\">"
@@ -150,10 +180,12 @@ for i in "${!names[@]}"; do
     item+="<span class=\"line\">$comment</span></li>"
     items+="$item"$'\n'
 done
-for name in "${extra[@]}"; do
+for page in "${extra[@]}"; do
+    name=${page%%=*}
     minify "$bin/$name.js" "$tmp/$name.js"
     cp "$bin/$name.wasm" "$tmp/"
-    write_page "$name" "$name"
+    size=$(client_size "$name" "${page#*=}")
+    write_page "$name" "$name" $size
 done
 joined=$(printf '%s, ' "${titles[@]}")
 description=$(printf 'Sedm malých programů s českými texty, které běží přímo v prohlížeči: %s.' "${joined%, }" |
@@ -197,5 +229,6 @@ chmod -R a+rX "$tmp"
 rm -rf "$out.old"
 [ -e "$out" ] && mv "$out" "$out.old"
 mv "$tmp" "$out"
+rm -rf "$work"
 trap - EXIT
 rm -rf "$out.old"

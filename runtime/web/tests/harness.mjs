@@ -45,10 +45,12 @@ export async function startServer(dir = siteDir) {
 const quietFlags = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--disable-default-apps', '--disable-extensions'];
 
-// With args that choose a GPU path (the benchmark's), --disable-gpu is left out.
-export async function launch(args = []) {
+// With args that choose a GPU path (the benchmark's), --disable-gpu is left out; env, what
+// the browser's environment has besides ours.
+export async function launch(args = [], env = {}) {
     const flags = args.length ? [...quietFlags.filter((f) => f !== '--disable-gpu'), ...args] : quietFlags;
-    return chromium.launch({ executablePath: findChromium(), headless: true, args: flags });
+    return chromium.launch({ executablePath: findChromium(), headless: true, args: flags,
+        env: { ...process.env, ...env } });
 }
 
 // A context fixed in locale and time zone; the test clock gives wall time in it.

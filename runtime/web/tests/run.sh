@@ -8,4 +8,4 @@ export RT_WEB_SITE=$(cd "$1" && pwd)
 cd "$here"
 # The site's server on its own, over folders of the tests' making.
 PYTHONDONTWRITEBYTECODE=1 python3 -m unittest serve_test
-exec node --test site.test.mjs programs.test.mjs runtime.test.mjs spoken.test.mjs screen_reader.test.mjs compare.test.mjs audit.test.mjs conformance.test.mjs
+exec node --test site.test.mjs fonts.test.mjs programs.test.mjs runtime.test.mjs spoken.test.mjs screen_reader.test.mjs compare.test.mjs audit.test.mjs conformance.test.mjs

@@ -128,7 +128,7 @@ test('a program without its Czech name or line in its desktop entry fails the si
             if (entry) writeFileSync(path.join(tree, 'two/second.desktop'), entry);
             const out = path.join(tree, 'out');
             const run = spawnSync('bash', [path.join(siteSrc, 'assemble.sh'), tree, tree, out],
-                { encoding: 'utf8', env: { ...process.env, RT_WEB_FONT_DIR: tree } });
+                { encoding: 'utf8', env: { ...process.env, RT_WEB_FONT_DIR: tree, RT_WEB_FONT_LICENCE: tree } });
             assert.notEqual(run.status, 0, `${what}: the build fails`);
             assert.match(run.stderr, /two\/second\.desktop/, `${what}: ${run.stderr}`);
             assert.doesNotMatch(run.stderr, /first\.desktop/, what);
@@ -142,7 +142,7 @@ test('a program without its Czech name or line in its desktop entry fails the si
 test('the files come with the types a browser needs; nothing is listed', async () => {
     const types = {
         'index.html': /^text\/html/, 'greeter.js': /^text\/javascript/, 'greeter.wasm': /^application\/wasm$/,
-        'forms.css': /^text\/css/, 'fonts/LiberationSans-Regular.ttf': /^font\/ttf$/, 'icons/greeter.png': /^image\/png$/,
+        'forms.css': /^text\/css/, 'fonts/FormySans-Regular-latin.woff2': /^font\/woff2$/, 'icons/greeter.png': /^image\/png$/,
     };
     for (const [file, type] of Object.entries(types)) {
         const res = await fetch(site.server.url + file);
@@ -162,8 +162,9 @@ function rows(file) {
 }
 
 test('the layouts\' fonts are drawn with the runtime\'s faces, Liberation Sans from the site', async () => {
+    // The site's Liberation Sans is "Formy Sans" (renamed, as its licence asks).
     const faces = Object.fromEntries(rows('fonts.inc').map(([face, ...drawn]) =>
-        [face, drawn.map((f) => `"${f}"`).concat('sans-serif').join(', ')]));
+        [face, drawn.map((f) => `"${f === 'Liberation Sans' ? 'Formy Sans' : f}"`).concat('sans-serif').join(', ')]));
     const context = await h.newContext(site.browser);
     // Every font the canvas draws text with.
     await context.addInitScript(() => {
@@ -191,10 +192,11 @@ test('the layouts\' fonts are drawn with the runtime\'s faces, Liberation Sans f
             out.push(c.measureText('Mezičas 00:00:00').width);
         }
         return out;
-    }, ['40px "Liberation Sans"', `40px ${faces.Arial}`, '40px serif']);
+    }, ['40px "Formy Sans"', `40px ${faces.Arial}`, '40px serif']);
     assert.equal(widths[1], widths[0], 'the first face is the site\'s');
     assert.notEqual(widths[2], widths[0], 'the probe tells faces apart');
-    assert.ok(page.log.requests.some((u) => u.endsWith('/fonts/LiberationSans-Regular.ttf')));
+    assert.equal(Math.round(widths[0]), 314, 'Liberation Sans\'s widths, Arial\'s');
+    assert.ok(page.log.requests.some((u) => u.endsWith('/fonts/FormySans-Regular-latin.woff2')));
     await h.assertClean(page, site.server.url);
     await context.close();
 });
@@ -224,6 +226,62 @@ test('the clock shows the runtime\'s time and date for the browser\'s language, 
         await context.close();
     }
 });
+
+test('the site\'s fonts do not bear the names the licence reserves, and the licence goes with them', async () => {
+    // The OFL's reserved names ("Liberation", and "Arimo" it comes from) are not the subsets' names.
+    for (const file of ['FormySans-Regular-latin.woff2', 'FormySans-Bold-rest.woff2']) {
+        const woff2 = Buffer.from(await (await fetch(`${site.server.url}fonts/${file}`)).arrayBuffer());
+        const names = woff2Names(woff2);
+        assert.match(names[1], /^Formy Sans$/, file);
+        for (const id of [1, 3, 4, 6, 16].filter((i) => names[i] !== undefined))
+            assert.doesNotMatch(names[id], /Liberation|Arimo/, `${file}: name ${id}`);
+        assert.match(names[0], /Copyright \(c\) 2012 Red Hat/, file);
+        assert.match(names[13], /SIL Open Font License/, file);
+    }
+    const licence = await (await fetch(`${site.server.url}fonts/LICENSE.txt`)).text();
+    assert.match(licence, /Reserved Font Name Liberation/);
+    assert.match(licence, /SIL OPEN FONT LICENSE Version 1\.1/);
+});
+
+// The English (Windows) names of a WOFF2 font by name ID: its tables are one Brotli stream,
+// in the order of its table directory.
+function woff2Names(buf) {
+    assert.equal(buf.subarray(0, 4).toString('latin1'), 'wOF2');
+    const tags = ['cmap', 'head', 'hhea', 'hmtx', 'maxp', 'name', 'OS/2', 'post', 'cvt ', 'fpgm', 'glyf', 'loca',
+        'prep', 'CFF ', 'VORG', 'EBDT', 'EBLC', 'gasp', 'hdmx', 'kern', 'LTSH', 'PCLT', 'VDMX', 'vhea', 'vmtx',
+        'BASE', 'GDEF', 'GPOS', 'GSUB', 'EBSC', 'JSTF', 'MATH', 'CBDT', 'CBLC', 'COLR', 'CPAL', 'SVG ', 'sbix',
+        'acnt', 'avar', 'bdat', 'bloc', 'bsln', 'cvar', 'fdsc', 'feat', 'fmtx', 'fvar', 'gvar', 'hsty', 'just',
+        'lcar', 'mort', 'morx', 'opbd', 'prop', 'trak', 'Zapf', 'Silf', 'Glat', 'Gloc', 'Feat', 'Sill'];
+    const numTables = buf.readUInt16BE(12);
+    let at = 48;
+    const base128 = () => {
+        let v = 0;
+        for (;;) { const b = buf[at++]; v = v * 128 + (b & 127); if (!(b & 128)) return v; }
+    };
+    let offset = 0, name = null;
+    for (let i = 0; i < numTables; i++) {
+        const flags = buf[at++];
+        const tag = (flags & 63) === 63 ? buf.subarray(at, (at += 4)).toString('latin1') : tags[flags & 63];
+        const version = flags >> 6;
+        const length = base128();
+        const transformed = (tag === 'glyf' || tag === 'loca') ? version === 0 : version !== 0;
+        const stored = transformed ? base128() : length;
+        if (tag === 'name') name = { offset, length };
+        offset += stored;
+    }
+    const data = zlib.brotliDecompressSync(buf.subarray(at, at + buf.readUInt32BE(20)));
+    const t = data.subarray(name.offset, name.offset + name.length);
+    const names = {};
+    const count = t.readUInt16BE(2), strings = t.readUInt16BE(4);
+    for (let i = 0; i < count; i++) {
+        const r = 6 + 12 * i;
+        const [platform, , language, id, len, off] = [0, 2, 4, 6, 8, 10].map((o) => t.readUInt16BE(r + o));
+        if (platform !== 3 || language !== 0x409) continue;
+        const raw = t.subarray(strings + off, strings + off + len);
+        names[id] = Buffer.from(raw).swap16().toString('utf16le');
+    }
+    return names;
+}
 
 // Every file of the site, relative to it.
 function siteFiles(dir = h.siteDir, prefix = '') {
