@@ -18,11 +18,11 @@ const programs = readFileSync(path.join(h.root, 'programs.list'), 'utf8')
 const pages = ['index', ...programs];
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
-// What each category reaches on every page; a lower score fails. Performance is held well
-// below what the pages reach (66 to 99 with other builds running: its simulated throttling
-// scales the page's own tasks, which a loaded machine stretches); in the other categories
-// every audit that counts must pass, but for those known below.
-const floors = { performance: 50, accessibility: 100, 'best-practices': 100, seo: 100 };
+// What each category reaches on every page; a lower score fails. Performance is held below
+// what the pages reach (98 to 100 with other builds running) by a margin for the spread: its
+// simulated throttling scales the page's own tasks, which a loaded machine stretches. In the
+// other categories every audit that counts must pass, but for those known below.
+const floors = { performance: 85, accessibility: 100, 'best-practices': 100, seo: 100 };
 // Audits that still fail on the program pages, Lighthouse's and axe's alike, each with why;
 // one that passes everywhere must leave this list.
 const known = {
