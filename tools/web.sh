@@ -116,8 +116,10 @@ serve)
     exec python3 "$site_src/serve.py" "$web_dir/site"
     ;;
 test)
-    # The test site has the tests' fixture page as well, left off its index.
-    RT_WEB_EXTRA_PAGES=webfixture=runtime/web/tests/fixture web_site "$web_dir/test-site" webfixture
+    # The test site has the tests' fixture pages as well (a form with a timer and a message
+    # box; the conformance kit's rows), left off its index.
+    RT_WEB_EXTRA_PAGES="webfixture=runtime/web/tests/fixture webconformance=runtime/web/tests/fixture" \
+        web_site "$web_dir/test-site" webfixture webconformance
     web_test_tools
     # What the desktop's assistive technology reads of each program, for the pages to match.
     rt_configure "$RT_ROOT/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON

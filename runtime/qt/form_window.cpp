@@ -1,6 +1,7 @@
 #include "form_window.h"
 
 #include "accessibility.h"
+#include "forms/line_pixels.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -215,15 +216,17 @@ public:
                           QRect(QPoint(0, 0), shown));
     }
     void line(double x1, double y1, double x2, double y2, Color c) override {
-        // Between its ends as painted (clamped to what a screen shows), a pixel to spare.
+        // The core's pixels between its ends (clamped to what a screen shows): exactly
+        // those are painted and damaged.
         const double k = window_.form_.unitsPerPixel();
-        const QLine ends(clampPixel(x1 / k), clampPixel(y1 / k), clampPixel(x2 / k),
-                         clampPixel(y2 / k));
-        covered |= QRect(ends.p1(), ends.p2()).normalized().adjusted(-2, -2, 2, 2);
-        if (!p_)
-            return;
-        p_->setPen(QPen(colour(c), 1));
-        p_->drawLine(ends);
+        const auto runs = linePixels(clampPixel(x1 / k), clampPixel(y1 / k), clampPixel(x2 / k),
+                                     clampPixel(y2 / k), window_.width(), window_.height());
+        for (const PixelRun& run : runs) {
+            const QRect r(run.x, run.y, run.w, run.h);
+            covered |= r;
+            if (p_)
+                p_->fillRect(r, colour(c));
+        }
     }
 
 private:

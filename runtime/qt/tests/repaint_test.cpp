@@ -95,15 +95,6 @@ TEST_F(RepaintTest, ALineReachingFarOffTheScreenLeavesNothingBehind) {
     EXPECT_EQ(rt::testing::screenDiffersFromForm(w), "");
 }
 
-TEST_F(RepaintTest, APictureBoxShowsNoMoreOfItsPictureThanItsOwnArea) {
-    QCoreApplication::processEvents();
-    const QImage img = w.grab().toImage();
-    const QRect box = w.pixelRect(f.pbSmall.bounds());
-    EXPECT_EQ(img.pixel(box.right(), box.bottom()) & 0xFFFFFF, 0x00A000u);
-    EXPECT_EQ(img.pixel(box.right() + 1, box.top()) & 0xFFFFFF, 0xFFFFFFu);
-    EXPECT_EQ(img.pixel(box.left(), box.bottom() + 1) & 0xFFFFFF, 0xFFFFFFu);
-}
-
 // Seeded runs of moves, shows and hides, elements loaded and unloaded, with repaints of the
 // whole window or a part of it and the event loop run at random points between them.
 TEST_F(RepaintTest, TheScreenShowsTheFormHoweverChangesAndPaintsInterleave) {

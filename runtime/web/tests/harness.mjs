@@ -80,7 +80,7 @@ export const testClockStart = Date.UTC(2026, 11, 22, 9, 5, 7);
 
 // Opens NAME.html with the test clock and waits for the first painted frame. Every request
 // and every error of the page is kept, so that a test can see that nothing went elsewhere.
-export async function openProgram(context, base, name, { testclock = testClockStart } = {}) {
+export async function openProgram(context, base, name, { testclock = testClockStart, query = {} } = {}) {
     const page = await context.newPage();
     const log = { requests: [], errors: [] };
     page.on('request', (r) => log.requests.push(r.url()));
@@ -92,8 +92,11 @@ export async function openProgram(context, base, name, { testclock = testClockSt
         document.addEventListener('securitypolicyviolation',
             (e) => window.policyViolations.push(`${e.violatedDirective} ${e.blockedURI}`));
     });
-    const query = testclock === null ? '' : `?testclock=${testclock}`;
-    await page.goto(`${base}${name}.html${query}`);
+    const params = new URLSearchParams(query);
+    if (testclock !== null)
+        params.set('testclock', testclock);
+    const search = params.toString();
+    await page.goto(`${base}${name}.html${search ? `?${search}` : ''}`);
     await page.waitForFunction(() => {
         const c = document.querySelector('#form canvas');
         return c && c.width > 0 && document.fonts.status === 'loaded';

@@ -18,4 +18,4 @@ while read -r name dir _; do
         [ -e "$f" ] && own+=("$f")
     done
 done <"$root/programs.list"
-exec node --test site.test.mjs fonts.test.mjs runtime.test.mjs spoken.test.mjs screen_reader.test.mjs compare.test.mjs audit.test.mjs phone.test.mjs "${own[@]}"
+exec node --test site.test.mjs fonts.test.mjs runtime.test.mjs spoken.test.mjs screen_reader.test.mjs compare.test.mjs audit.test.mjs phone.test.mjs conformance.test.mjs "${own[@]}"

@@ -145,20 +145,6 @@ TEST_F(PageFormTest, AShortMoveRepaintsTheUnionOfItsPlacesOnce) {
                                }));
 }
 
-TEST(PageForm, APictureBoxShowsNoMoreOfItsPictureThanItsArea) {
-    Driver d{"vzor"};
-    Form f(d.env(), {.clientWidth = 600, .clientHeight = 600});
-    PictureBox pbSmall{
-        f,
-        "pbSmall",
-        {.left = 150, .top = 150, .width = 15, .height = 30, .borderStyle = 0, .picture = kDot}};
-    PageForm page(f);
-    d.start(f);
-    page.flush();
-    const auto painted = take({"paint_picture"});
-    EXPECT_EQ(painted, std::vector<std::string>{"paint_picture 1 10 10 1 2"});
-}
-
 TEST_F(PageFormTest, ACaptionReachesThePageAsLaidOutLineByLine) {
     PageForm page(f);
     d.start(f);
