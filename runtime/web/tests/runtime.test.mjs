@@ -4,6 +4,8 @@
 // slides off a control, and the ARIA layer's element of a drawn control moving tick by tick.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
 import * as h from './harness.mjs';
 
 const site = h.useSite();
@@ -492,6 +494,35 @@ test('a drawn control reached by Tab shows its focus frame, along the edge it li
     await page.keyboard.press('Shift+Tab');
     await page.keyboard.press('Shift+Tab');
     assert.equal((await state()).frame, null, 'a button has its own ring, not the frame');
+    await h.assertClean(page, site.server.url);
+    await page.close();
+});
+
+test('the page runtime has a method for every call of page_calls.h, and refuses a kind of element it has none for', async () => {
+    const { parseHeader, methodOf } = await import('../page_calls.mjs');
+    const calls = parseHeader(readFileSync(path.join(h.root, 'runtime/web/page_calls.h'), 'utf8'));
+    assert.ok(calls.length > 30);
+    const page = await h.openProgram(site.context, site.server.url, 'greeter');
+    const missing = await page.evaluate((methods) => methods.filter((m) => typeof globalThis.FormsRuntime[m] !== 'function'),
+        calls.map((c) => methodOf(c.name)));
+    assert.deepEqual(missing, []);
+    // Every kind a program makes is known: a new one fails here, not shown as something else.
+    const refused = await page.evaluate(() => {
+        const known = ['commandbutton', 'textbox', 'optionbutton', 'frame', 'button', 'note', 'img', 'separator'];
+        const made = known.map((kind, i) => {
+            globalThis.FormsRuntime.element(9000 + i, kind, `probe${i}`, -1, 0);
+            globalThis.FormsRuntime.remove(9000 + i);
+            return kind;
+        });
+        try {
+            globalThis.FormsRuntime.element(9100, 'slider', 'probe', -1, 0);
+            return { made, refused: null };
+        } catch (e) {
+            return { made, refused: e.message };
+        }
+    });
+    assert.equal(refused.made.length, 8);
+    assert.match(refused.refused ?? '', /no element for a control of kind "slider"/);
     await h.assertClean(page, site.server.url);
     await page.close();
 });
