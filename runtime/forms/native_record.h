@@ -20,7 +20,7 @@ struct NativeRecord {
     int index = -1;
     std::string text; // a caption, or a text box's text
     Font font;
-    int pixelSize = 0; // the font's, as the layout has it (layoutPixelSize)
+    int pixelSize = 0;  // the font's, as the layout has it (layoutPixelSize)
     bool value = false; // an option's: chosen
     // The frame it stands in, or nullptr for the form: its widget's parent, and for an
     // option the group in which one is chosen.
