@@ -7,11 +7,15 @@ through xdotool) at the places its controls report over AT-SPI. A listener regis
 libatspi, as Orca registers, records every event. What each program must be heard to do is
 declared in its own directory: the "heard" moments of its use.json, each a few steps (its
 typical use's next ones, or steps of its own) and what a screen reader is told of them
-(runtime/README.md lists the kinds). The program list is programs.list.
+(README.md's "Write a program of your own" lists the kinds). The program list is programs.list.
 
-    atspi_events_test.py BINDIR [PROGRAM...]
+    atspi_events_test.py [--orca] BINDIR [PROGRAM...]
 
-Exits 77 (CTest's skip) where the buses or the X server cannot start here.
+With --orca (desktop/tests/orca_check.sh), Orca itself runs on the same buses with its debug
+log on, speaking to a speech-dispatcher that says nothing, and each announcement must also be
+among what Orca speaks next, with no flat review.
+
+Exits 77 (CTest's skip) where the buses, the X server or Orca cannot start here.
 """
 import json
 import os
@@ -103,6 +107,58 @@ except (ImportError, ValueError) as e:
     skip("python3-gi and gir1.2-atspi-2.0 are needed: %s" % e)
 Atspi.init()
 ENV["DISPLAY"] = start_xvfb(ENV)
+ORCA = "--orca" in sys.argv
+if ORCA:
+    sys.argv.remove("--orca")
+
+
+class Orca:
+    """Orca on these buses, its settings this run's own; what it speaks read from its log."""
+
+    def __init__(self):
+        if not shutil.which("orca") or not shutil.which("speech-dispatcher"):
+            skip("orca and speech-dispatcher are not installed (desktop/tests/orca_check.sh "
+                 "installs them)")
+        ENV["HOME"] = runtime_dir
+        # No sound device here: a speech module that says nothing, while the log keeps
+        # every utterance.
+        modules = os.path.join(runtime_dir, ".config", "speech-dispatcher", "modules")
+        os.makedirs(modules)
+        with open(os.path.join(modules, "..", "speechd.conf"), "w") as f:
+            f.write('AudioOutputMethod "libao"\nAddModule "silent" "sd_generic" "silent.conf"\n'
+                    'DefaultModule silent\n')
+        with open(os.path.join(modules, "silent.conf"), "w") as f:
+            f.write('GenericExecuteSynth "true"\nAddVoice "en" "MALE1" "en"\n')
+        subprocess.run(["speech-dispatcher", "--spawn", "-t", "600"], env=ENV,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.log = os.path.join(runtime_dir, "orca.log")
+        daemons.append(Daemon(["orca", "--debug-file", self.log, "-u",
+                               os.path.join(runtime_dir, "orca-prefs")], ENV))
+        if not wait_for(lambda: self.spoken(), 60):
+            skip("Orca did not start speaking")
+
+    def spoken(self):
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                return [line.split("SPEECH OUTPUT: ", 1)[1].strip() for line in f
+                        if "SPEECH OUTPUT: " in line]
+        except FileNotFoundError:
+            return []
+
+    def said(self, since, pattern):
+        """Whether Orca spoke the pattern after its first since utterances."""
+        return wait_for(lambda: any(re.search(pattern, s) for s in self.spoken()[since:]))
+
+    def stop(self):
+        pid = os.path.join(runtime_dir, "speech-dispatcher", "pid", "speech-dispatcher.pid")
+        try:
+            with open(pid) as f:
+                os.kill(int(f.read().strip()), signal.SIGTERM)
+        except (OSError, ValueError):
+            pass
+
+
+orca = Orca() if ORCA else None
 
 failures = []
 
@@ -477,11 +533,15 @@ def moments(p, use):
         if not check(taken <= len(use.use), "%s: more steps than the typical use has" % what):
             return
         m = heard.mark()
+        spoke = len(orca.spoken()) if orca else 0
         for step in steps:
             play(p, use, step)
         if "announced" in moment:
             check(p.announced(m, moment["announced"]), "%s: not announced: %s"
                   % (what, moment["announced"]))
+            if orca:
+                check(orca.said(spoke, moment["announced"]), "%s: Orca did not speak %s (it "
+                      "spoke %s)" % (what, moment["announced"], orca.spoken()[spoke:]))
         for c in moment.get("told", []):
             fault = told(p, use, m, c)
             check(not fault, "%s: %s: %s" % (what, c, fault))
@@ -506,6 +566,8 @@ def main():
             finally:
                 p.stop()
     finally:
+        if orca:
+            orca.stop()
         for d in reversed(daemons):
             d.stop()
         shutil.rmtree(runtime_dir, ignore_errors=True)
