@@ -1,7 +1,6 @@
 #include "form_window.h"
 
 #include "accessibility.h"
-#include "forms/line_pixels.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -17,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <variant>
 
 namespace rt::qt {
 namespace {
@@ -83,6 +84,21 @@ QColor colour(Color c) {
     return QColor(int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF));
 }
 
+QRect toQRect(const PixelBox& b) {
+    return QRect(b.x, b.y, b.w, b.h);
+}
+
+PixelBox toBox(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+QFont fontOf(const NativeRecord& record) {
+    return qtFont(record.font, record.pixelSize);
+}
+
+template <class... F> struct Overloaded : F... { using F::operator()...; };
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
+
 } // namespace
 
 QFont toQFont(const Font& f) {
@@ -120,8 +136,8 @@ FormWindow::FormWindow(Form& form, Natives natives)
 // The nearest control at or above a widget: an option, not the frame it stands in.
 Control* FormWindow::controlOf(const QWidget* widget) const {
     for (; widget; widget = widget->parentWidget())
-        for (const auto& [control, w] : natives_)
-            if (w == widget)
+        for (const auto& [control, native] : natives_)
+            if (native.widget == widget)
                 return const_cast<Control*>(control);
     return nullptr;
 }
@@ -163,99 +179,39 @@ FormWindow::~FormWindow() {
     forgetAnnouncement(*this);
 }
 
-QWidget* FormWindow::widgetFor(const Control& control) const {
+const FormWindow::Native* FormWindow::nativeOf(const Control& control) const {
     auto it = natives_.find(&control);
-    return it == natives_.end() ? nullptr : it->second;
+    return it == natives_.end() ? nullptr : &it->second;
+}
+
+QWidget* FormWindow::widgetFor(const Control& control) const {
+    const Native* native = nativeOf(control);
+    return native ? native->widget : nullptr;
 }
 
 QRect FormWindow::pixelRect(const Rect& r) const {
-    const double k = form_.unitsPerPixel();
-    const int x = clampPixel(r.left / k), y = clampPixel(r.top / k);
-    const int w = std::max(0, clampPixel(r.width / k)), h = std::max(0, clampPixel(r.height / k));
-    return QRect(x, y, w, h);
+    return toQRect(client().pixelBox(r));
 }
 
-// Paints drawn controls with a painter; with none, it only gathers the pixels they cover.
-class FormWindow::QtCanvas final : public Canvas {
-public:
-    QtCanvas(FormWindow& window, QPainter* painter) : window_(window), p_(painter) {}
-    QRect covered;
-
-    void text(const Rect& box, const std::string& s, const Font& font, int alignment) override {
-        const QRect r = window_.pixelRect(box);
-        covered |= r;
-        if (!p_)
-            return;
-        // Marks stacked above a letter reach past the text's lines: the text paints only
-        // inside its box, where its damage is.
-        const TextLayout& layout = window_.layouts_.get(s, font, r.width(), r.height(), alignment);
-        p_->save();
-        p_->setClipRect(r, Qt::IntersectClip);
-        p_->setPen(Qt::black);
-        p_->setFont(qtFont(font, layout.pixelSize));
-        for (const TextLine& line : layout.lines)
-            p_->drawText(QPointF(r.x() + line.x, r.y() + line.baseline),
-                         QString::fromStdString(line.text));
-        p_->restore();
-    }
-    void border(const Rect& box) override {
-        const QRect r = window_.pixelRect(box);
-        covered |= r;
-        if (!p_)
-            return;
-        p_->setPen(Qt::black);
-        p_->drawRect(r.adjusted(0, 0, -1, -1));
-    }
-    void picture(const Rect& box, const Picture& pic) override {
-        // A picture larger than its control shows only what lies inside the control.
-        const QRect r = window_.pixelRect(box);
-        const QSize shown = QSize(pic.width(), pic.height()).boundedTo(r.size());
-        covered |= QRect(r.topLeft(), shown);
-        if (p_)
-            p_->drawImage(QRect(r.topLeft(), shown), window_.imageFor(pic),
-                          QRect(QPoint(0, 0), shown));
-    }
-    void line(double x1, double y1, double x2, double y2, Color c) override {
-        // The core's pixels between its ends (clamped to what a screen shows): exactly
-        // those are painted and damaged.
-        const double k = window_.form_.unitsPerPixel();
-        const auto runs = linePixels(clampPixel(x1 / k), clampPixel(y1 / k), clampPixel(x2 / k),
-                                     clampPixel(y2 / k), window_.width(), window_.height());
-        for (const PixelRun& run : runs) {
-            const QRect r(run.x, run.y, run.w, run.h);
-            covered |= r;
-            if (p_)
-                p_->fillRect(r, colour(c));
-        }
-    }
-
-private:
-    FormWindow& window_;
-    QPainter* p_;
-};
-
 QRect FormWindow::drawnRect(const Control& control) {
-    QtCanvas extent(*this, nullptr);
-    control.paint(extent);
-    return extent.covered;
+    return toQRect(painter_.extent(control, client()));
 }
 
 QWidget* FormWindow::createNative(Control& control) {
+    const NativeRecord record = *nativeRecord(control, client());
     QWidget* parentWidget = this;
-    if (&control.parent() != &form_)
-        if (auto* frame = dynamic_cast<Frame*>(&control.parent()))
-            if (QWidget* w = widgetFor(*frame))
-                parentWidget = w;
+    if (QWidget* frame = record.group ? widgetFor(*record.group) : nullptr)
+        parentWidget = frame;
     QWidget* widget = nullptr;
-    switch (control.kind()) {
-    case Kind::CommandButton: {
+    switch (record.role) {
+    case NativeRole::Button: {
         auto* button = new QPushButton(parentWidget);
         connect(button, &QPushButton::clicked, this,
                 [this, &control] { host().clickControl(control); });
         widget = button;
         break;
     }
-    case Kind::TextBox: {
+    case NativeRole::TextBox: {
         auto* edit = new QLineEdit(parentWidget);
         // Every change of the widget's text the form did not make itself: typing, an input
         // method, assistive technology, a paste.
@@ -263,15 +219,14 @@ QWidget* FormWindow::createNative(Control& control) {
             if (syncing_)
                 return;
             const QByteArray utf8 = t.toUtf8();
-            if (!host().userSetText(static_cast<TextBox&>(control),
-                                    std::string(utf8.constData(), utf8.size())) &&
+            if (!userTyped(host(), control, std::string(utf8.constData(), utf8.size())) &&
                 widgetFor(control) == edit)
                 syncNative(control, *edit); // refused: the widget shows the form's text again
         });
         widget = edit;
         break;
     }
-    case Kind::OptionButton: {
+    case NativeRole::Option: {
         auto* option = new OptionWidget(parentWidget);
         // Qt keeps one option checked per container and moves among them with the arrow
         // keys; an option checked by any means (a click, a key, assistive technology) is
@@ -280,25 +235,23 @@ QWidget* FormWindow::createNative(Control& control) {
         connect(option, &QRadioButton::toggled, this, [this, &control](bool checked) {
             if (syncing_ || !checked)
                 return;
-            host().userSelect(static_cast<OptionButton&>(control));
+            userChose(host(), control);
             // Refused, or the handler changed them: the widgets show the form's values.
             syncOptions(control.parent());
         });
         widget = option;
         break;
     }
-    case Kind::Frame:
+    case NativeRole::Group:
         widget = new QGroupBox(parentWidget);
         break;
-    default:
-        return nullptr;
     }
-    widget->setObjectName(QString::fromStdString(control.name()));
+    widget->setObjectName(QString::fromStdString(record.name));
     // The widget's mouse events reach the form through the filter, each once: none that it
     // ignores (a release off a button) passes on to a frame or the surface as the form's.
     widget->setAttribute(Qt::WA_NoMousePropagation);
     widget->installEventFilter(this);
-    natives_[&control] = widget;
+    natives_[&control] = {widget, record.role};
     syncNative(control, *widget);
     return widget;
 }
@@ -315,63 +268,43 @@ void FormWindow::makeNatives() {
 
 void FormWindow::syncNative(Control& control, QWidget& widget) {
     const bool wasSyncing = std::exchange(syncing_, true); // the form's own writes
-    Rect r = control.bounds();
-    r.left -= control.parent().originX();
-    r.top -= control.parent().originY();
-    // A widget is a real window-system object: keep it to a few screens about the form.
-    constexpr int kNativeLimit = 1 << 15;
-    widget.setGeometry(pixelRect(r).intersected(
-        QRect(-kNativeLimit, -kNativeLimit, 2 * kNativeLimit, 2 * kNativeLimit)));
-    widget.setEnabled(control.Enabled);
-    switch (control.kind()) {
-    case Kind::CommandButton: {
-        auto& c = static_cast<CommandButton&>(control);
-        auto& w = static_cast<QPushButton&>(widget);
-        w.setText(QString::fromStdString(c.Caption));
-        w.setFont(toQFont(c.Font));
+    const NativeRecord record = *nativeRecord(control, client());
+    widget.setGeometry(toQRect(record.inGroup));
+    widget.setEnabled(record.enabled);
+    const QString text = QString::fromStdString(record.text);
+    switch (record.role) {
+    case NativeRole::Button:
+        static_cast<QPushButton&>(widget).setText(text);
         break;
-    }
-    case Kind::TextBox: {
-        auto& c = static_cast<TextBox&>(control);
-        auto& w = static_cast<QLineEdit&>(widget);
-        if (w.text() != QString::fromStdString(c.Text))
-            w.setText(QString::fromStdString(c.Text));
-        w.setFont(toQFont(c.Font));
+    case NativeRole::TextBox:
+        if (auto& w = static_cast<QLineEdit&>(widget); w.text() != text)
+            w.setText(text);
         break;
-    }
-    case Kind::OptionButton: {
-        auto& c = static_cast<OptionButton&>(control);
+    case NativeRole::Option: {
         auto& w = static_cast<QRadioButton&>(widget);
-        w.setText(QString::fromStdString(c.Caption));
-        w.setFont(toQFont(c.Font));
-        if (w.isChecked() != c.Value.get()) {
+        w.setText(text);
+        if (w.isChecked() != record.value) {
             // An exclusive group keeps its checked button checked; the form may clear all.
             QButtonGroup* group = w.group();
-            if (group && !c.Value)
+            if (group && !record.value)
                 group->setExclusive(false);
-            w.setChecked(c.Value);
+            w.setChecked(record.value);
             if (group)
                 group->setExclusive(true);
         }
         break;
     }
-    case Kind::Frame: {
-        auto& c = static_cast<Frame&>(control);
-        auto& w = static_cast<QGroupBox&>(widget);
-        w.setTitle(QString::fromStdString(c.Caption));
-        w.setFont(toQFont(c.Font));
+    case NativeRole::Group:
+        static_cast<QGroupBox&>(widget).setTitle(text);
         break;
     }
-    default:
-        break;
-    }
+    widget.setFont(fontOf(record));
     // Where the layout names it for assistive technology; otherwise Qt names it by its text.
-    if (const std::string name = control.accessibleName();
-        !name.empty() || control.kind() == Kind::TextBox)
-        widget.setAccessibleName(QString::fromStdString(name));
-    if (!control.accessibleDescription().empty())
-        widget.setAccessibleDescription(QString::fromStdString(control.accessibleDescription()));
-    widget.setVisible(control.Visible);
+    if (record.accessibleName)
+        widget.setAccessibleName(QString::fromStdString(*record.accessibleName));
+    if (!record.accessibleDescription.empty())
+        widget.setAccessibleDescription(QString::fromStdString(record.accessibleDescription));
+    widget.setVisible(record.visible);
     syncing_ = wasSyncing;
 }
 
@@ -384,8 +317,8 @@ QButtonGroup& FormWindow::groupFor(const Container& container) {
 
 void FormWindow::syncOptions(const Container& container) {
     for (Control* c : container.children())
-        if (QWidget* w = c->kind() == Kind::OptionButton ? widgetFor(*c) : nullptr)
-            syncNative(*c, *w);
+        if (const Native* n = nativeOf(*c); n && n->role == NativeRole::Option)
+            syncNative(*c, *n->widget);
 }
 
 void FormWindow::syncTabOrder() {
@@ -419,12 +352,13 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     Control* control = controlOf(static_cast<QWidget*>(watched));
-    if (!control || widgetFor(*control) != watched)
+    const Native* native = control ? nativeOf(*control) : nullptr;
+    if (!native || native->widget != watched)
         return false;
-    if (control->kind() == Kind::OptionButton &&
+    if (native->role == NativeRole::Option &&
         (key == Qt::Key_Down || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Left))
         window()->setAttribute(Qt::WA_KeyboardFocusChange);
-    if (control->kind() != Kind::CommandButton || (key != Qt::Key_Return && key != Qt::Key_Enter))
+    if (native->role != NativeRole::Button || (key != Qt::Key_Return && key != Qt::Key_Enter))
         return false;
     host().clickControl(*control);
     return true;
@@ -438,15 +372,15 @@ void FormWindow::controlAdded(Control& control) {
             createNative(control);
         return;
     }
-    painted_[&control] = QRect(); // nothing on the screen until it is painted
-    markChanged(control);
+    damage_.added(control);
+    queueFlush();
     notifyAccessibleAdded(*this, control);
 }
 
 void FormWindow::controlRemoved(Control& control) {
     std::erase(unmade_, &control);
     if (auto it = natives_.find(&control); it != natives_.end()) {
-        QWidget* widget = it->second;
+        QWidget* widget = it->second.widget;
         natives_.erase(it);
         // Its signals speak of the control that goes now; the widget itself goes later, as
         // an element unloaded by its own Click is still inside the widget's signal.
@@ -461,12 +395,8 @@ void FormWindow::controlRemoved(Control& control) {
         widget->deleteLater();
         return;
     }
-    if (auto it = painted_.find(&control); it != painted_.end()) {
-        damage(it->second);
-        painted_.erase(it);
-    }
-    stale_.erase(&control);
-    changed_.erase(&control);
+    damage_.removed(control, client());
+    queueFlush();
     forgetAccessible(control);
     if (toldFocus_ == &control)
         toldFocus_ = nullptr;
@@ -477,24 +407,16 @@ void FormWindow::controlChanged(Control& control, Aspect aspect) {
         syncNative(control, *w);
         return;
     }
-    auto it = painted_.find(&control);
-    if (it == painted_.end())
+    if (!damage_.changed(control, client()))
         return; // not announced yet: still being built
-    damage(it->second);
-    markChanged(control);
+    queueFlush();
     notifyAccessibleChange(*this, control, aspect);
     // A label's caption names the text box laid out beside it.
-    if (control.kind() == Kind::Label && aspect == Aspect::Content)
-        if (const std::string& box = static_cast<Label&>(control).labelFor(); !box.empty())
-            for (auto& [c, w] : natives_)
+    if (aspect == Aspect::Content)
+        if (const std::string& box = namesControl(control); !box.empty())
+            for (auto& [c, native] : natives_)
                 if (c->name() == box)
-                    syncNative(const_cast<Control&>(*c), *w);
-}
-
-void FormWindow::markChanged(const Control& control) {
-    stale_.insert(&control);
-    changed_.insert(&control);
-    queueFlush();
+                    syncNative(const_cast<Control&>(*c), *native.widget);
 }
 
 void FormWindow::formChanged(Aspect aspect) {
@@ -530,14 +452,6 @@ void FormWindow::closeForm() {
     QCoreApplication::quit();
 }
 
-void FormWindow::damage(const QRect& rect) {
-    const QRect r = rect.intersected(this->rect());
-    if (r.isEmpty())
-        return;
-    damage_ += r;
-    queueFlush();
-}
-
 void FormWindow::queueFlush() {
     if (!flushQueued_) {
         flushQueued_ = true;
@@ -548,37 +462,10 @@ void FormWindow::queueFlush() {
 
 void FormWindow::flushDamage() {
     flushQueued_ = false;
-    for (const Control* c : changed_)
-        if (c->shown())
-            damage_ += drawnRect(*c).intersected(rect());
-    changed_.clear();
-    if (const QRect frame = focusFrame(); frame != frameShown_) {
-        damage_ += frameShown_;
-        damage_ += frame;
-        frameShown_ = frame;
-    }
-    update(damage_);
-    damage_ = QRegion();
-}
-
-// After a paint of `region`: a stale control's old pixels inside it are gone, and it is drawn
-// where it is now if that meets the region (taken by its bounding box: a larger painted
-// place only repaints more).
-void FormWindow::notePainted(const QRegion& region) {
-    const QRect bounds = region.boundingRect();
-    for (auto it = stale_.begin(); it != stale_.end();) {
-        const Control& c = **it;
-        QRect& on = painted_[&c];
-        const QRect now = c.shown() ? drawnRect(c).intersected(rect()) : QRect();
-        const bool drawn = now.intersects(bounds);
-        const bool covered =
-            on.isEmpty() || (on.intersects(bounds) && QRegion(on).subtracted(region).isEmpty());
-        if (covered)
-            on = drawn ? now : QRect();
-        else if (drawn)
-            on |= now;
-        it = on == now ? stale_.erase(it) : std::next(it);
-    }
+    QRegion region;
+    for (const PixelBox& b : damage_.flush(client(), focusFrame()))
+        region += toQRect(b);
+    update(region);
 }
 
 const QImage& FormWindow::imageFor(const Picture& picture) {
@@ -605,33 +492,54 @@ const QImage& FormWindow::imageFor(const Picture& picture) {
 void FormWindow::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     // A paint into the backing store changes what the screen shows; a grab() renders elsewhere.
-    if (backingStore() && p.paintEngine()->paintDevice() == backingStore()->paintDevice())
-        notePainted(event->region());
-    p.fillRect(event->rect(), colour(form_.BackColor));
+    if (backingStore() && p.paintEngine()->paintDevice() == backingStore()->paintDevice()) {
+        Region painted;
+        for (const QRect& r : event->region())
+            painted.push_back(toBox(r));
+        damage_.painted(painted, client());
+    }
     // Pictures scale by whole pixels on HiDPI screens.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const QRect clip = event->rect();
-    QtCanvas canvas(*this, &p);
-    for (const Control* c : host().stacking())
-        if (!c->isNative() && c->shown() && drawnRect(*c).intersects(clip))
-            c->paint(canvas);
-    if (const QRect frame = focusFrame(); frame.intersects(clip)) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = frame;
-        option.backgroundColor = colour(form_.BackColor);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
-    }
+    list_.clear();
+    painter_.paint(host(), client(), toBox(event->rect()), focusFrame(), list_);
+    replay(p, list_);
+}
+
+// The core's primitives as Qt draws them.
+void FormWindow::replay(QPainter& p, const DisplayList& list) {
+    const auto draw = Overloaded{
+        [&](const draw::Fill& f) { p.fillRect(toQRect(f.box), colour(f.colour)); },
+        [&](const draw::GlyphRun& g) {
+            p.save();
+            p.setClipRect(toQRect(g.clip), Qt::IntersectClip);
+            p.setPen(Qt::black);
+            p.setFont(qtFont(g.font, g.pixelSize));
+            p.drawText(QPointF(g.x, g.baseline), QString::fromStdString(g.text));
+            p.restore();
+        },
+        [&](const draw::Image& i) {
+            p.drawImage(toQRect(i.place), imageFor(i.picture), QRect(0, 0, i.place.w, i.place.h));
+        },
+        [&](const draw::PixelRuns& r) {
+            const QColor c = colour(r.colour);
+            for (const PixelRun& run : r.runs)
+                p.fillRect(QRect(run.x, run.y, run.w, run.h), c);
+        },
+        [&](const draw::FocusFrame& f) {
+            QStyleOptionFocusRect option;
+            option.initFrom(this);
+            option.rect = toQRect(f.box);
+            option.backgroundColor = colour(f.background);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
+        },
+    };
+    for (const Primitive& primitive : list)
+        std::visit(draw, primitive);
 }
 
 // The focus frame of the focused drawn control while the window has the focus.
-QRect FormWindow::focusFrame() const {
-    const Control* c = form_.focused();
-    if (!c || c->isNative() || !c->shown() || !hasFocus())
-        return {};
-    const QRect r = pixelRect(c->bounds());
-    const FocusFrame f = focusFrameFor(r.x(), r.y(), r.width(), r.height(), width(), height());
-    return QRect(f.x, f.y, f.w, f.h);
+std::optional<PixelBox> FormWindow::focusFrame() const {
+    return hasFocus() ? focusFrameBox(form_, client()) : std::nullopt;
 }
 
 void FormWindow::focusInEvent(QFocusEvent* e) {
