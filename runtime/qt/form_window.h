@@ -1,7 +1,10 @@
 #pragma once
-// Puts a Form on a real screen with Qt Widgets: the client area is one widget that paints
-// the drawn controls (labels, images, lines, picture boxes) in z-order and hit-tests them
-// through the form; buttons, text boxes, option buttons and frames are native widgets.
+// Puts a Form on a real screen with Qt Widgets: the client area is one widget that replays
+// the core's display list of the drawn controls (labels, images, lines, picture boxes) and
+// passes input to the form, which hit-tests it; buttons, text boxes, option buttons and
+// frames are native widgets made from the core's records. form_window.cpp makes the window
+// and follows the form's changes; _natives.cpp the widgets, _paint.cpp the paints,
+// _input.cpp the mouse and keys, _focus.cpp the focus.
 #include "forms/damage_tracker.h"
 #include "forms/form.h"
 #include "forms/native_record.h"
@@ -24,6 +27,13 @@ namespace rt::qt {
 
 // A layout's font as Qt draws it at the layout's size (forms/text_layout.h).
 QFont toQFont(const Font& font);
+
+inline QRect toQRect(const PixelBox& b) {
+    return QRect(b.x, b.y, b.w, b.h);
+}
+inline PixelBox toBox(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
 
 class FormWindow final : public QWidget, public FormBackend {
 public:
@@ -79,6 +89,7 @@ private:
     QWidget* createNative(Control& control);
     void makeNatives();
     void syncNative(Control& control, QWidget& widget);
+    bool removeNative(Control& control);
     void syncTabOrder();
     QButtonGroup& groupFor(const Container& container);
     void syncOptions(const Container& container);
