@@ -54,8 +54,8 @@ export function announce(text) {
     }
 }
 
-export function addDrawn(id, kind, role, name, index) {
-    const rec = {id, el: null, input: null, kind, role, name, index, font: null, text: '',
+export function addDrawn(id, ariaRole, role, name, index) {
+    const rec = {id, el: null, input: null, ariaRole, role, name, index, font: null, text: '',
                  x: 0, y: 0, w: 0, h: 0, placed: false, visible: true, enabled: true,
                  placedAt: -Infinity, tabIndex: null, domId: null};
     addRecord(id, rec);
@@ -178,7 +178,7 @@ export function joinDrawn() {
     let html = '';
     for (const r of recs) {
         r.size = sizeClass(r.w, r.h);
-        html += '<div role="' + r.kind + '" data-control="' + escapeAttr(r.name) + '"';
+        html += '<div role="' + r.ariaRole + '" data-control="' + escapeAttr(r.name) + '"';
         if (r.size)
             html += ' class="' + r.size + '"';
         if (r.index >= 0)

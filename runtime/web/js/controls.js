@@ -1,17 +1,17 @@
-// The native controls' DOM elements (command buttons, text boxes, option buttons, frames)
-// at the layout's pixels, in the font the layout gives them.
+// The native controls' DOM elements (buttons, text boxes, options, groups), made and updated
+// from the core's records of them: at the layout's pixels, in the font the layout gives.
 import {siteFamilies, vertical} from './fonts.js';
 import {addRecord, allRecords, record, resizeElement} from './records.js';
 import {view} from './surface.js';
 
 const PLACED = 'position:absolute;box-sizing:border-box;margin:0;';
 
-// A new element of a kind and control name, copied from the first one made: parsing its
+// A new element of a role and control name, copied from the first one made: parsing its
 // styles once, not for each of a control array's thousands of elements. It takes the size
 // the first one is given, which a control array's elements mostly keep.
 const templates = new Map();
-function template(role, kind, name) {
-    const key = kind + ' ' + name;
+function template(role, roleName, name) {
+    const key = roleName + ' ' + name;
     let t = templates.get(key);
     if (t)
         return t;
@@ -26,13 +26,13 @@ function template(role, kind, name) {
 // Elements made since the last commit, which join #form in one insertion.
 let pending = null;
 
-export function addControl(id, kind, role, name, index, group) {
-    const t = template(role, kind, name);
+export function addControl(id, roleName, role, name, index, group) {
+    const t = template(role, roleName, name);
     const el = t.el.cloneNode(true);
     el.rtId = id;
     if (index >= 0)
         el.setAttribute('data-index', String(index));
-    const rec = {el, input: role.input(el), kind, role, name, font: null, text: null,
+    const rec = {el, input: role.input(el), role, name, font: null, text: null,
                  value: false, x: 0, y: 0, w: t.w, h: t.h, placed: false, visible: true,
                  enabled: true, template: t};
     role.joinGroup(rec, id, group, group ? record(group) : null);

@@ -1,6 +1,6 @@
-// What the drawn controls paint on the canvas, in CSS pixels of the client area scaled to
-// the device's: a region's background, lines of captions as the core laid them out, borders,
-// pictures and lines, each call clipped to the region being painted.
+// The core's display list of the drawn controls, replayed on the canvas in CSS pixels of the
+// client area scaled to the device's: fills, lines of captions as the core laid them out,
+// pictures and runs of whole pixels (lines, borders), clipped to the region being painted.
 import {fontString, useFace} from './fonts.js';
 import {css, dev, view} from './surface.js';
 
@@ -27,19 +27,21 @@ export function picture(id, w, h, argb) {
     pictures.set(id, c);
 }
 
-export function paintBegin(x, y, w, h, color) {
+export function paintBegin(x, y, w, h) {
     const ctx = view.ctx;
     ctx.save();
     ctx.beginPath();
     ctx.rect(dev(x), dev(y), dev(x + w) - dev(x), dev(y + h) - dev(y));
     ctx.clip();
-    ctx.fillStyle = css(color);
-    fillDev(x, y, x + w, y + h);
-    ctx.fillStyle = '#000';
 }
 
 export function paintEnd() {
     view.ctx.restore();
+}
+
+export function fill(x, y, w, h, color) {
+    view.ctx.fillStyle = css(color);
+    fillDev(x, y, x + w, y + h);
 }
 
 // One line of a caption as the program laid it out: its baseline's left end at x, y,
@@ -63,13 +65,6 @@ export function paintText(left, top, w, h, x, y, text, f, width) {
     ctx.restore();
 }
 
-// A one-pixel border on the rectangle's inner edge.
-export function paintBorder(x, y, w, h) {
-    fillDev(x, y, x + w, y + 1);
-    fillDev(x, y + h - 1, x + w, y + h);
-    fillDev(x, y, x + 1, y + h);
-    fillDev(x + w - 1, y, x + w, y + h);
-}
 
 // The picture's top left w by h pixels (no more than its control shows).
 export function paintPicture(id, x, y, w, h) {
@@ -78,71 +73,9 @@ export function paintPicture(id, x, y, w, h) {
         view.ctx.drawImage(pic, 0, 0, w, h, dev(x), dev(y), dev(x + w) - dev(x), dev(y + h) - dev(y));
 }
 
-export function paintLine(x1, y1, x2, y2, color) {
-    const l = clipLine(x1, y1, x2, y2);
-    if (l) {
-        view.ctx.fillStyle = css(color);
-        drawLine(...l);
-        view.ctx.fillStyle = '#000';
-    }
-}
-
-// Whole CSS pixels of a Bresenham line, in runs along its major axis, clipped to the
-// client area first (a line's ends may lie far outside it).
-function clipLine(x1, y1, x2, y2) {
-    const {width, height} = view;
-    let t0 = 0, t1 = 1;
-    const dx = x2 - x1, dy = y2 - y1;
-    const edges = [[-dx, x1 + 1], [dx, width + 1 - x1], [-dy, y1 + 1], [dy, height + 1 - y1]];
-    for (const [p, q] of edges) {
-        if (p === 0) {
-            if (q < 0)
-                return null;
-        } else {
-            const t = q / p;
-            if (p < 0) {
-                if (t > t1)
-                    return null;
-                t0 = Math.max(t0, t);
-            } else {
-                if (t < t0)
-                    return null;
-                t1 = Math.min(t1, t);
-            }
-        }
-    }
-    return [Math.round(x1 + t0 * dx), Math.round(y1 + t0 * dy), Math.round(x1 + t1 * dx),
-            Math.round(y1 + t1 * dy)];
-}
-
-function drawLine(x1, y1, x2, y2) {
-    const dx = Math.abs(x2 - x1), dy = -Math.abs(y2 - y1);
-    const sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-    let err = dx + dy, x = x1, y = y1, runX = x, runY = y;
-    const flush = (ex, ey) => fillDev(Math.min(runX, ex), Math.min(runY, ey),
-                                      Math.max(runX, ex) + 1, Math.max(runY, ey) + 1);
-    for (;;) {
-        if (x === x2 && y === y2) {
-            flush(x, y);
-            return;
-        }
-        const e2 = 2 * err;
-        let nx = x, ny = y;
-        if (e2 >= dy) {
-            err += dy;
-            nx += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            ny += sy;
-        }
-        // A run goes on while the step keeps to one row (or one column).
-        if ((dx >= -dy && ny !== y) || (dx < -dy && nx !== x)) {
-            flush(x, y);
-            runX = nx;
-            runY = ny;
-        }
-        x = nx;
-        y = ny;
-    }
+// runs: x, y, w, h of each run, as the core found them.
+export function paintRuns(color, runs) {
+    view.ctx.fillStyle = css(color);
+    for (let i = 0; i + 3 < runs.length; i += 4)
+        fillDev(runs[i], runs[i + 1], runs[i] + runs[i + 2], runs[i + 1] + runs[i + 3]);
 }

@@ -16,7 +16,7 @@ import * as input from './input.js';
 import {locale} from './locale.js';
 import {attach} from './program.js';
 import {dropRecord, record} from './records.js';
-import {roleOf} from './roles.js';
+import {drawnRole, nativeRole} from './roles.js';
 import {css, openSurface, repaintWhenFree, showSurface, view} from './surface.js';
 
 // A face has loaded after the first frame: captions are measured again, and drawn again.
@@ -66,14 +66,14 @@ const page = {
             aria.actions(rec, id, press, release);
     },
 
-    // A native control's DOM element, or a drawn one's element in the ARIA layer; a kind
+    // A native control's DOM element, or a drawn one's element in the ARIA layer; a role
     // the page has no element for throws.
-    element(id, kind, name, index, group) {
-        const role = roleOf(kind);
-        if (role.native)
-            controls.addControl(id, kind, role, name, index, group);
-        else
-            aria.addDrawn(id, kind, role, name, index);
+    native(id, role, name, index, group) {
+        controls.addControl(id, role, nativeRole(role), name, index, group);
+    },
+
+    drawn(id, role, name, index) {
+        aria.addDrawn(id, role, drawnRole(role), name, index);
     },
 
     ariaLater() {
@@ -147,10 +147,10 @@ const page = {
     picture: drawing.picture,
     paintBegin: drawing.paintBegin,
     paintEnd: drawing.paintEnd,
+    fill: drawing.fill,
     paintText: drawing.paintText,
-    paintBorder: drawing.paintBorder,
     paintPicture: drawing.paintPicture,
-    paintLine: drawing.paintLine,
+    paintRuns: drawing.paintRuns,
     textWidth: fonts.textWidth,
     fontVertical: fonts.fontVertical,
     timerStart: clock.timerStart,

@@ -1,7 +1,8 @@
-// What each kind of element the program asks for is on the page, in one table: a native
-// control's DOM element (a button, a text box, an option, a frame), or the ARIA role of the
-// element over a drawn control's pixels. Every role says every part of it; a kind the table
-// lacks is refused (roleOf throws), never shown as something else.
+// What each element the program asks for is on the page, by its role, in two tables: a
+// native control's DOM element by its record's role (page_form.cpp's nativeElement), and the
+// element over a drawn control's pixels by its ARIA role (ariaRole). Every role says every
+// part of it; a role a table lacks is refused (nativeRole, drawnRole throw), never shown as
+// something else.
 import {blocked, call, callWithText} from './program.js';
 
 const none = () => {};
@@ -30,8 +31,8 @@ const disableInput = (rec, on) => {
     rec.input.disabled = !on;
 };
 
-const ROLES = {
-    commandbutton: {
+const NATIVE = {
+    button: {
         native: true,
         make() {
             const el = document.createElement('button');
@@ -75,7 +76,7 @@ const ROLES = {
         change: none,
         centred: false,
     },
-    optionbutton: {
+    option: {
         native: true,
         make() {
             const el = document.createElement('label');
@@ -115,7 +116,7 @@ const ROLES = {
         },
         centred: false,
     },
-    frame: {
+    group: {
         native: true,
         make() {
             const el = document.createElement('fieldset');
@@ -136,15 +137,25 @@ const ROLES = {
         change: none,
         centred: false,
     },
+};
+
+const DRAWN = {
     // A drawn button is pressed only by assistive technology: the pointer passes it.
     button: drawn(press),
     note: drawn(none),
     img: drawn(none),
     separator: drawn(none),
+    // The native kinds' roles, which no drawn control has today.
+    textbox: drawn(none),
+    radio: drawn(none),
+    group: drawn(none),
 };
 
-export function roleOf(kind) {
-    if (!Object.hasOwn(ROLES, kind))
-        throw new Error(`the page has no element for a control of kind "${kind}"`);
-    return ROLES[kind];
+function lookUp(table, what, role) {
+    if (!Object.hasOwn(table, role))
+        throw new Error(`the page has no element for a ${what} control of role "${role}"`);
+    return table[role];
 }
+
+export const nativeRole = (role) => lookUp(NATIVE, 'native', role);
+export const drawnRole = (role) => lookUp(DRAWN, 'drawn', role);

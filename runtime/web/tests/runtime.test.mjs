@@ -499,31 +499,45 @@ test('a drawn control reached by Tab shows its focus frame, along the edge it li
     await page.close();
 });
 
-test('the page runtime has a method for every call of page_calls.h, and refuses a kind of element it has none for', async () => {
+test('the page runtime has a method for every call of page_calls.h, and an element for every role the backend sends', async () => {
     const { parseHeader, methodOf } = await import('../page_calls.mjs');
     const calls = parseHeader(readFileSync(path.join(h.root, 'runtime/web/page_calls.h'), 'utf8'));
     assert.ok(calls.length > 30);
+    // The roles page_form.cpp sends, read from its two switches over them.
+    const backend = readFileSync(path.join(h.root, 'runtime/web/page_form.cpp'), 'utf8');
+    const returned = (fn) => {
+        const at = backend.indexOf(`const char* ${fn}(`);
+        return [...backend.slice(at, backend.indexOf('\n}\n', at)).matchAll(/return "(\w+)";/g)].map((m) => m[1]);
+    };
+    const native = returned('nativeElement'), drawn = returned('ariaRole');
+    assert.deepEqual([native.length, drawn.length], [4, 7]);
     const page = await h.openProgram(site.context, site.server.url, 'greeter');
     const missing = await page.evaluate((methods) => methods.filter((m) => typeof globalThis.FormsRuntime[m] !== 'function'),
         calls.map((c) => methodOf(c.name)));
     assert.deepEqual(missing, []);
-    // Every kind a program makes is known: a new one fails here, not shown as something else.
-    const refused = await page.evaluate(() => {
-        const known = ['commandbutton', 'textbox', 'optionbutton', 'frame', 'button', 'note', 'img', 'separator'];
-        const made = known.map((kind, i) => {
-            globalThis.FormsRuntime.element(9000 + i, kind, `probe${i}`, -1, 0);
-            globalThis.FormsRuntime.remove(9000 + i);
-            return kind;
-        });
-        try {
-            globalThis.FormsRuntime.element(9100, 'slider', 'probe', -1, 0);
-            return { made, refused: null };
-        } catch (e) {
-            return { made, refused: e.message };
+    // Each role is made (a role the page lacks throws here), and one it does not know is refused.
+    const refused = await page.evaluate(({ native, drawn }) => {
+        const rt = globalThis.FormsRuntime;
+        let id = 9000;
+        for (const role of native) {
+            rt.native(++id, role, `probe${id}`, -1, 0);
+            rt.remove(id);
         }
-    });
-    assert.equal(refused.made.length, 8);
-    assert.match(refused.refused ?? '', /no element for a control of kind "slider"/);
+        for (const role of drawn) {
+            rt.drawn(++id, role, `probe${id}`, -1);
+            rt.remove(id);
+        }
+        return [() => rt.native(9100, 'slider', 'probe', -1, 0), () => rt.drawn(9101, 'slider', 'probe', -1)].map((make) => {
+            try {
+                make();
+                return null;
+            } catch (e) {
+                return e.message;
+            }
+        });
+    }, { native, drawn });
+    assert.match(refused[0] ?? '', /no element for a native control of role "slider"/);
+    assert.match(refused[1] ?? '', /no element for a drawn control of role "slider"/);
     await h.assertClean(page, site.server.url);
     await page.close();
 });
