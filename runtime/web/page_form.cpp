@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -116,11 +117,9 @@ struct Replay {
         rt_paint_picture(page.pictureId(i.picture), i.place.x, i.place.y, i.place.w, i.place.h);
     }
     void operator()(const draw::PixelRuns& r) const {
-        std::vector<int> flat;
-        flat.reserve(4 * r.runs.size());
-        for (const PixelRun& run : r.runs)
-            flat.insert(flat.end(), {run.x, run.y, run.w, run.h});
-        rt_paint_runs(r.colour, flat.data(), int(r.runs.size()));
+        // Four ints a run, read by the page from the wasm's memory.
+        static_assert(sizeof(PixelRun) == 4 * sizeof(int) && std::is_standard_layout_v<PixelRun>);
+        rt_paint_runs(r.colour, reinterpret_cast<const int*>(r.runs.data()), int(r.runs.size()));
     }
     // The page shows a drawn control's focus frame as an element of its own, only while that
     // control's element has the keyboard's focus (syncFocusFrame): the painter is given none.
