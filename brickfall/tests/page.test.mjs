@@ -222,3 +222,20 @@ test(`${program}: a drag from the page outside the form onto a brick leaves the 
     await h.assertClean(page, site.server.url);
     await page.close();
 });
+
+// A pyramid of 73 rows paints first; its 2,701 bricks' elements join the page in the tasks
+// after that frame, all of them, in order and each named as the desktop names it.
+test(`${program}, 73 rows: every brick's element joins after the first frame, in order, named as on the desktop`, async () => {
+    const page = await h.openProgram(site.context, site.server.url, program);
+    await page.fill('input[data-control="tbPocet"]', '73');
+    await page.click('button[data-control="cbZobraz"]');
+    await page.waitForFunction(() => document.querySelectorAll('#form [data-control="imCihla"]').length === 2701,
+        null, { timeout: 10000 });
+    const bricks = await page.evaluate(() => [...document.querySelectorAll('#form [data-control="imCihla"]')]
+        .map((e) => [e.dataset.index ?? '0', e.getAttribute('aria-label'), e.getAttribute('role')]));
+    assert.deepEqual(bricks.filter(([i, name, role], n) => i !== String(n) || name !== `cihla ${n}` || role !== 'button'), []);
+    const read = await h.pageSpoken(page, [0, 1350, 2700].map((index) => ({ control: 'imCihla', index, role: 'button' })));
+    assert.deepEqual(read, [0, 1350, 2700].map((index) => ({ control: 'imCihla', index, shown: true, role: 'button', name: `cihla ${index}` })));
+    await h.assertClean(page, site.server.url);
+    await page.close();
+});

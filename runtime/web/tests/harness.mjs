@@ -296,3 +296,31 @@ export async function dragFromOutside(page, x, y) {
     await page.mouse.up();
     await settle(page);
 }
+
+// Chromium's role and name of each control's element (an option's radio input), or null
+// where the tree leaves it out (not shown).
+export async function pageSpoken(page, controls) {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Accessibility.enable');
+    const { root } = await cdp.send('DOM.getDocument', { depth: 0 });
+    const read = [];
+    for (const c of controls) {
+        const index = c.index >= 0 ? `[data-index="${c.index}"]` : ':not([data-index])';
+        const selector = `#form [data-control="${c.control}"]${index}${c.role === 'radio' ? ' input' : ''}`;
+        const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector });
+        assert.ok(nodeId, `an element for ${selector}`);
+        const { nodes: [n] } = await cdp.send('Accessibility.getPartialAXTree', { nodeId, fetchRelatives: false });
+        read.push(n.ignored ? { control: c.control, index: c.index, shown: false } :
+            { control: c.control, index: c.index, shown: true, role: n.role?.value, name: n.name?.value ?? '' });
+    }
+    await cdp.detach();
+    return read;
+}
+
+// The runtime's tables (the function library's data, which the desktop reads too): one
+// row a line, its quoted fields in order.
+export function runtimeTable(file) {
+    return readFileSync(path.join(root, 'runtime/library', file), 'utf8').split('\n')
+        .filter((l) => l.startsWith('{'))
+        .map((l) => [...l.matchAll(/"([^"]*)"|'(.)'/g)].map((m) => m[1] ?? m[2]));
+}
