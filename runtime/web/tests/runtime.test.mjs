@@ -42,7 +42,7 @@ test('the close button ends a program as a window\'s close button does, its time
 
 // As on the desktop, the first control holds the focus at load without a ring; the ring
 // comes with the keyboard: Tab moves on with it, Shift+Tab brings it back to the first. A
-// drawn control reached by Tab shows a focus frame of its own (carcrash's page test).
+// drawn control reached by Tab shows a focus frame of its own (in its program's page test).
 test('the focus shows no ring at load, and a ring once Tab is used', async () => {
     const ring = (page) => page.evaluate(() => {
         const e = document.activeElement;
