@@ -6,6 +6,7 @@
 #include "line_pixels.h"
 #include "text_layout.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -45,6 +46,7 @@ struct Screen {
     PixelBox client() const { return {0, 0, width, height}; }
     // A place in scale units in pixels, clamped to what a screen shows (clampPixel).
     PixelBox pixelBox(const Rect& scaleRect) const;
+    bool operator==(const Screen&) const = default;
 };
 
 namespace draw {
@@ -110,6 +112,10 @@ public:
     // `focus` where that meets it. Nothing drawn is clipped to `area`: the backend clips.
     void paint(const FormHost& host, const Screen& screen, const PixelBox& area,
                const std::optional<PixelBox>& focus, DisplayList& out);
+    // The same, with each control's extent as `extentOf` gives it (kept by a DamageTracker).
+    void paint(const FormHost& host, const Screen& screen, const PixelBox& area,
+               const std::optional<PixelBox>& focus, DisplayList& out,
+               const std::function<PixelBox(const Control&)>& extentOf);
     // The backend's fonts changed (loaded, another pixel ratio): text is measured anew.
     void clearLayouts() { layouts_.clear(); }
 
