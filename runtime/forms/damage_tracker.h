@@ -8,12 +8,11 @@
 
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace rt {
 
-class DamageTracker {
+class DamageTracker final : public Extents {
 public:
     explicit DamageTracker(Painter& painter) : painter_(painter) {}
 
@@ -28,11 +27,10 @@ public:
     void damage(const PixelBox& box, const Screen& screen);
 
     // What to paint now: the new places of the controls changed since the last flush, and
-    // the old and new place of the focus frame where it moved; then none is pending. Boxes
-    // that overlap come as their union where that is not much larger, and more than a few
-    // dozen as their bounding box: each is a pass over the controls. `changed`, where given,
-    // gets the drawn controls added or changed since the last flush, in the order they first
-    // were.
+    // the old and new place of the focus frame where it moved; then none is pending. The
+    // boxes may overlap: a backend that paints box by box merges them (the page), one that
+    // paints a region in one pass clips to it (Qt). `changed`, where given, gets the drawn
+    // controls added or changed since the last flush, in the order they first were.
     Region flush(const Screen& screen, const std::optional<PixelBox>& focusFrame,
                  std::vector<const Control*>* changed = nullptr);
     // After a paint of `region` on what the screen shows (not a render elsewhere): a control's
@@ -43,7 +41,7 @@ public:
 
     // Painter::extent, kept for a known control from when it is first asked until the control
     // changes or the screen does: a form of thousands is painted again and again.
-    PixelBox extent(const Control& control, const Screen& screen);
+    PixelBox extent(const Control& control, const Screen& screen) override;
     // Painter::paint with the kept extents.
     void paint(const FormHost& host, const Screen& screen, const PixelBox& area,
                const std::optional<PixelBox>& focus, DisplayList& out);
@@ -53,15 +51,17 @@ private:
         PixelBox painted; // where its paints left its pixels
         PixelBox extent;  // valid while extentKept
         bool extentKept = false;
-        bool stale = false;   // listed in stale_
-        bool changed = false; // listed in changed_
+        bool stale = false;        // listed in stale_
+        bool changed = false;      // listed in changed_
+        bool placeDamaged = false; // `painted` is in the damage since the last flush or paint
     };
     Known* find(const Control& control);
 
     Painter& painter_;
     std::unordered_map<const Control*, Known> known_;
-    // Drawn controls whose painted place may differ from where they are now.
-    std::unordered_set<const Control*> stale_;
+    // Drawn controls whose painted place may differ from where they are now (a removed one
+    // stays, unmarked, until the next paint).
+    std::vector<const Control*> stale_;
     // Drawn controls changed since the last flush, in order (a removed one stays, unmarked).
     std::vector<const Control*> changed_;
     Region damage_;

@@ -6,7 +6,6 @@
 #include "line_pixels.h"
 #include "text_layout.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -99,23 +98,33 @@ using DisplayList = std::vector<Primitive>;
 // control's, not shown). The backend adds its own condition: its window has the focus.
 std::optional<PixelBox> focusFrameBox(const Form& form, const Screen& screen);
 
+// The pixels a drawn control covers as it paints itself, whether or not it is shown (their
+// bounding box; its caption's whole box, a picture's part inside its box): the painter
+// finds them, a DamageTracker keeps them between a control's changes.
+class Extents {
+public:
+    virtual PixelBox extent(const Control& control, const Screen& screen) = 0;
+
+protected:
+    ~Extents() = default;
+};
+
 // Paints drawn controls into display lists, laying their captions out with a backend's
 // TextMetrics (the layouts kept, as a caption is drawn again and again).
-class Painter {
+class Painter final : public Extents {
 public:
     explicit Painter(const TextMetrics& metrics) : layouts_(metrics) {}
-    // The pixels a drawn control covers as it paints itself, whether or not it is shown
-    // (their bounding box; its caption's whole box, a picture's part inside its box).
-    PixelBox extent(const Control& control, const Screen& screen);
+    PixelBox extent(const Control& control, const Screen& screen) override;
     // Appends what repaints `area`: the form's BackColor over it, each shown drawn control
     // whose extent meets it back to front in FormHost::stacking(), then the focus frame at
     // `focus` where that meets it. Nothing drawn is clipped to `area`: the backend clips.
+    // Each control's extent as `extents` gives it (kept by a DamageTracker).
     void paint(const FormHost& host, const Screen& screen, const PixelBox& area,
-               const std::optional<PixelBox>& focus, DisplayList& out);
-    // The same, with each control's extent as `extentOf` gives it (kept by a DamageTracker).
+               const std::optional<PixelBox>& focus, DisplayList& out, Extents& extents);
     void paint(const FormHost& host, const Screen& screen, const PixelBox& area,
-               const std::optional<PixelBox>& focus, DisplayList& out,
-               const std::function<PixelBox(const Control&)>& extentOf);
+               const std::optional<PixelBox>& focus, DisplayList& out) {
+        paint(host, screen, area, focus, out, *this);
+    }
     // The backend's fonts changed (loaded, another pixel ratio): text is measured anew.
     void clearLayouts() { layouts_.clear(); }
 

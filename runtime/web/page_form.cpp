@@ -4,6 +4,7 @@
 #include "page_calls.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <type_traits>
 #include <variant>
@@ -85,6 +86,29 @@ bool mayWaitForAria(const Control& c) {
 // a pyramid of 2,701 bricks is not held back by 2,701 elements and their style and layout.
 constexpr std::size_t kAriaAtOnce = 64;
 constexpr std::size_t kAriaPerTask = 512;
+
+// The page paints box by box, each a pass over the controls: more boxes than this are painted
+// as their bounding box, which costs less to fill than many passes (a pyramid of bricks).
+constexpr std::size_t kMostBoxes = 64;
+
+// Overlapping boxes (a control's old and new place after a short move) as their union where
+// that is not much larger than the two: one pass over the controls, no pixel painted twice.
+void mergeOverlapping(Region& boxes) {
+    const auto area = [](const PixelBox& r) { return std::int64_t(r.w) * r.h; };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < boxes.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < boxes.size() && !merged; ++j) {
+                const PixelBox u = boxes[i].united(boxes[j]);
+                if (boxes[i].intersects(boxes[j]) &&
+                    area(u) <= 2 * (area(boxes[i]) + area(boxes[j]))) {
+                    boxes[i] = u;
+                    boxes.erase(boxes.begin() + std::ptrdiff_t(j));
+                    merged = true; // the grown one may now overlap others
+                }
+            }
+    }
+}
 
 } // namespace
 
@@ -446,7 +470,7 @@ void PageForm::flush() {
     const Screen sc = screen();
     // The page has the focus frame as an element of its own (syncFocusFrame).
     std::vector<const Control*> changed;
-    const Region region = damage_.flush(sc, std::nullopt, &changed);
+    Region region = damage_.flush(sc, std::nullopt, &changed);
     const bool mass = changed.size() > kAriaAtOnce;
     for (const Control* c : changed) {
         auto it = entries_.find(c);
@@ -474,6 +498,9 @@ void PageForm::flush() {
     syncFocusFrame();
     if (region.empty())
         return;
+    if (region.size() > kMostBoxes)
+        region.assign(1, boundingBox(region));
+    mergeOverlapping(region);
     DisplayList list;
     for (const PixelBox& box : region) {
         rt_paint_begin(box.x, box.y, box.w, box.h);
