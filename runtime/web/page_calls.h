@@ -35,7 +35,8 @@ void rt_paint_end();
 // One line of a caption laid out by the core, its baseline's left end at x, y, within the
 // box left, top, w by h; width is its advance (for an underline).
 void rt_paint_text(int left, int top, int w, int h, double x, double y, const char* text,
-                   const char* families, int px, bool bold, bool italic, bool underline, double width);
+                   const char* families, int px, bool bold, bool italic, bool underline,
+                   double width);
 // Text as the page draws it (the core's text layout measures through these): the advance of
 // a line of text, and the font's ascent, descent and line spacing, out[0..2].
 double rt_text_width(const char* text, const char* families, int px, bool bold, bool italic);
@@ -50,6 +51,10 @@ double rt_now();
 // The test clock's start (NAME.html?testclock=: ms since the epoch, as local time); NaN
 // without one. With it the wasm keeps the time and the timers on the tests' manual clock.
 double rt_test_clock();
+// The browser's language (navigator.language); then, only for a language the runtime's
+// table lacks, "LANGUAGE\tSEPARATOR\tTIME\tDATE" from the browser's own conventions (Intl,
+// whose first use costs a page's start-up some 15 ms).
+void rt_language(char* buffer, int size);
 void rt_locale(char* buffer, int size);
 void rt_ended();
 // A result the form announces, into the page's live region (role=status).

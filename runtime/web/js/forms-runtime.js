@@ -1267,8 +1267,12 @@
             return manual ? testClock : NaN;
         },
 
+        language() {
+            return navigator.language || 'cs';
+        },
+
         locale() {
-            return localeOf(navigator.language || 'cs').join('\t');
+            return localeOf(page.language()).join('\t');
         },
 
         message(title, text, style, done) {

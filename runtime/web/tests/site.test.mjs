@@ -232,6 +232,28 @@ test('the clock shows the runtime\'s time and date for the browser\'s language, 
     }
 });
 
+test('for a language the runtime\'s table lacks, the clock shows the browser\'s own time and date', async () => {
+    const tag = 'pl-PL';
+    assert.ok(!rows('locales.inc').some(([t]) => t === tag || t === tag.split('-')[0]));
+    const context = await h.newContext(site.browser, { locale: tag });
+    const page = await h.openProgram(context, site.server.url, 'lapwatch',
+        { testclock: Date.UTC(2027, 0, 2, 9, 5, 7) });
+    const intl = await page.evaluate((tag) => {
+        const at = new Date(Date.UTC(2027, 0, 2, 9, 5, 7));
+        const f = (o) => new Intl.DateTimeFormat(tag, { ...o, timeZone: 'UTC' }).format(at);
+        return { time: f({ hour: 'numeric', minute: '2-digit', second: '2-digit' }),
+            date: f({ year: 'numeric', month: 'numeric', day: 'numeric' }) };
+    }, tag);
+    assert.equal(await h.spoken(page, 'lbCas'), intl.time);
+    const clock = await page.locator('#form [data-control="lbCas"]').first().boundingBox();
+    await page.mouse.move(clock.x + clock.width / 2, clock.y + clock.height / 2);
+    await page.mouse.down();
+    assert.equal(await h.spoken(page, 'lbCas'), intl.date);
+    await page.mouse.up();
+    await h.assertClean(page, site.server.url);
+    await context.close();
+});
+
 test('the site\'s fonts do not bear the names the licence reserves, and the licence goes with them', async () => {
     // The OFL's reserved names ("Liberation", and "Arimo" it comes from) are not the subsets' names.
     for (const file of ['FormySans-Regular-latin.woff2', 'FormySans-Bold-rest.woff2']) {
