@@ -47,7 +47,8 @@ void Form1::cbZobraz_Click() {
     Announce(bricksBuilt(pyramid_.brickCount()));
 }
 
-// The bricks below the one clicked away may fall; those that moved are heard by number.
+// A brick clicked away: those above it (lower indexes) that rested on it may fall; those that
+// moved are heard by number.
 void Form1::imCihla_Click(rt::Integer index) {
     std::vector<rt::Single> before;
     for (rt::Integer k = 0; k < index; ++k)

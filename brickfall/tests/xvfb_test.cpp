@@ -1,7 +1,7 @@
 // The real brickfall binary in a real X server: type 3, press Zobraz, click bricks away with
 // the pointer, and read the pyramid back from screenshots; a press on Zobraz or in the text
 // box dragged onto a brick leaves the brick.
-#include "testing/xvfb.h"
+#include "testing/on_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -27,75 +27,63 @@ bool showsExactly(const QImage& image, const std::vector<std::pair<int, int>>& b
     return true;
 }
 
-TEST(Brickfall, BuildsThreeRowsAndClickedBricksFallOnScreen) {
-    std::string why;
-    auto s = XvfbSession::start(why);
-    if (!s)
-        GTEST_SKIP() << why;
-    ASSERT_TRUE(s->launch(PROGRAM_BINARY));
-    const auto window = s->waitForWindow();
-    ASSERT_TRUE(window) << "no window";
+class Brickfall : public rt::testing::ProgramOnScreen {};
+
+TEST_F(Brickfall, BuildsThreeRowsAndClickedBricksFallOnScreen) {
     const int floor = window->height(); // the bottom edge, in pixels
 
     // tbPocet at 4920, 240 and cbZobraz at 7560, 240 twips: 328, 16 and 504, 16 pixels.
-    s->click(328 + 76, 16 + 16);
-    s->type("3");
-    s->click(504 + 64, 16 + 16);
+    screen->click(328 + 76, 16 + 16);
+    screen->type("3");
+    screen->click(504 + 64, 16 + 16);
     // Rows of 15 pixels on the floor, each half a brick (30 pixels) further left.
     std::vector<std::pair<int, int>> bricks = {{60, floor - 45}, {30, floor - 30},
                                                {90, floor - 30}, {0, floor - 15},
                                                {60, floor - 15}, {120, floor - 15}};
-    QImage shot = s->grabUntil([&](const QImage& i) { return showsExactly(i, bricks); }, 10s);
+    QImage shot = screen->grabUntil([&](const QImage& i) { return showsExactly(i, bricks); }, 10s);
     ASSERT_TRUE(showsExactly(shot, bricks)) << countPixels(shot, kRed) << " red pixels";
 
     // Brick 4, then brick 3: brick 1 drops to the floor, the apex stays on brick 2.
-    s->click(60 + 30, floor - 15 + 7);
+    screen->click(60 + 30, floor - 15 + 7);
     bricks = {
         {60, floor - 45}, {30, floor - 30}, {90, floor - 30}, {0, floor - 15}, {120, floor - 15}};
-    shot = s->grabUntil([&](const QImage& i) { return showsExactly(i, bricks); }, 10s);
+    shot = screen->grabUntil([&](const QImage& i) { return showsExactly(i, bricks); }, 10s);
     ASSERT_TRUE(showsExactly(shot, bricks)) << countPixels(shot, kRed) << " red pixels";
-    s->click(0 + 30, floor - 15 + 7);
+    screen->click(0 + 30, floor - 15 + 7);
     bricks = {{60, floor - 45}, {30, floor - 15}, {90, floor - 30}, {120, floor - 15}};
-    shot = s->grabUntil([&](const QImage& i) { return showsExactly(i, bricks); }, 10s);
+    shot = screen->grabUntil([&](const QImage& i) { return showsExactly(i, bricks); }, 10s);
     EXPECT_TRUE(showsExactly(shot, bricks)) << countPixels(shot, kRed) << " red pixels";
-    EXPECT_TRUE(s->programRunning());
+    EXPECT_TRUE(screen->programRunning());
 }
 
-TEST(Brickfall, APressSlidOffZobrazOrTheBoxOntoABrickLeavesIt) {
-    std::string why;
-    auto s = XvfbSession::start(why);
-    if (!s)
-        GTEST_SKIP() << why;
-    ASSERT_TRUE(s->launch(PROGRAM_BINARY));
-    const auto window = s->waitForWindow();
-    ASSERT_TRUE(window) << "no window";
+TEST_F(Brickfall, APressSlidOffZobrazOrTheBoxOntoABrickLeavesIt) {
     const int floor = window->height();
     const QPoint zobraz(568, 32), box(404, 32);
-    s->click(box.x(), box.y());
-    s->type("3");
-    s->click(zobraz.x(), zobraz.y());
+    screen->click(box.x(), box.y());
+    screen->type("3");
+    screen->click(zobraz.x(), zobraz.y());
     const std::vector<std::pair<int, int>> all = {{60, floor - 45}, {30, floor - 30},
                                                   {90, floor - 30}, {0, floor - 15},
                                                   {60, floor - 15}, {120, floor - 15}};
-    QImage shot = s->grabUntil([&](const QImage& i) { return showsExactly(i, all); }, 10s);
+    QImage shot = screen->grabUntil([&](const QImage& i) { return showsExactly(i, all); }, 10s);
     ASSERT_TRUE(showsExactly(shot, all)) << countPixels(shot, kRed) << " red pixels";
 
     // Released over brick 4, over brick 3, and from the box over brick 4: none goes. Then
     // a click on the apex, which holds nothing up, shows that they were all handled.
     const QPoint brick4(90, floor - 8), brick3(30, floor - 8);
-    s->drag({zobraz, {400, 200}, brick4});
-    s->drag({zobraz, {400, 200}, brick3});
-    s->drag({box, {400, 200}, brick4});
-    s->click(90, floor - 38);
+    screen->drag({zobraz, {400, 200}, brick4});
+    screen->drag({zobraz, {400, 200}, brick3});
+    screen->drag({box, {400, 200}, brick4});
+    screen->click(90, floor - 38);
     const std::vector<std::pair<int, int>> apexGone(all.begin() + 1, all.end());
-    shot = s->grabUntil([&](const QImage& i) { return showsExactly(i, apexGone); }, 10s);
+    shot = screen->grabUntil([&](const QImage& i) { return showsExactly(i, apexGone); }, 10s);
     ASSERT_TRUE(showsExactly(shot, apexGone)) << countPixels(shot, kRed) << " red pixels";
 
     // Off Zobraz and back onto it: a click, which builds the pyramid again.
-    s->drag({zobraz, brick4, {400, 200}, zobraz});
-    shot = s->grabUntil([&](const QImage& i) { return showsExactly(i, all); }, 10s);
+    screen->drag({zobraz, brick4, {400, 200}, zobraz});
+    shot = screen->grabUntil([&](const QImage& i) { return showsExactly(i, all); }, 10s);
     EXPECT_TRUE(showsExactly(shot, all)) << countPixels(shot, kRed) << " red pixels";
-    EXPECT_TRUE(s->programRunning());
+    EXPECT_TRUE(screen->programRunning());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The real carcrash binary in an X server of its own: the client area's size on screen, a
 // real click on the form that ends with the blue car's centre on the pointer, and a press on
 // "Spustit" dragged off it, which reaches nothing.
-#include "testing/xvfb.h"
+#include "testing/on_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +18,12 @@ using rt::testing::countPixels;
 const QRgb kBlue = qRgb(0, 0, 255);
 const QRgb kWhite = qRgb(255, 255, 255);
 
-TEST(CarcrashOnScreen, AClickOnTheFormDrivesTheBlueCarsCentreThere) {
-    std::string why;
-    auto s = rt::testing::XvfbSession::start(why);
-    if (!s)
-        GTEST_SKIP() << why;
-    ASSERT_TRUE(s->launch(PROGRAM_BINARY));
-    ASSERT_TRUE(s->waitForWindow()) << "no window within the time";
+class CarcrashOnScreen : public rt::testing::ProgramOnScreen {};
+
+TEST_F(CarcrashOnScreen, AClickOnTheFormDrivesTheBlueCarsCentreThere) {
 
     // Painted: white all over but for the button; the blue car waits out of sight.
-    const QImage first = s->grabUntil(
+    const QImage first = screen->grabUntil(
         [](const QImage& i) { return countPixels(i, kWhite) > i.width() * i.height() / 2; }, 10s);
     EXPECT_EQ(first.size(), QSize(625, 348));
     EXPECT_EQ(countPixels(first, kBlue), 0);
@@ -47,32 +43,26 @@ TEST(CarcrashOnScreen, AClickOnTheFormDrivesTheBlueCarsCentreThere) {
         return car.x() + 64 == 300 && std::abs(car.y() + 30.5 - 200) <= 0.5;
     };
 
-    s->moveTo(300, 200); // the pointer may already stand where a click goes
-    s->click(300, 200);
-    const QImage arrived = s->grabUntil(centredOnTarget, 20s);
+    screen->moveTo(300, 200); // the pointer may already stand where a click goes
+    screen->click(300, 200);
+    const QImage arrived = screen->grabUntil(centredOnTarget, 20s);
     const QPoint car = carAt(arrived);
     EXPECT_TRUE(centredOnTarget(arrived)) << "blue car at " << car.x() << ", " << car.y();
-    EXPECT_TRUE(s->programRunning());
+    EXPECT_TRUE(screen->programRunning());
 }
 
 // Command1 ("Spustit") covers pixels 8..151 by 8..47.
-TEST(CarcrashOnScreen, APressSlidOffSpustitAimsNothingAndSlidBackOnClicksIt) {
-    std::string why;
-    auto s = rt::testing::XvfbSession::start(why);
-    if (!s)
-        GTEST_SKIP() << why;
-    ASSERT_TRUE(s->launch(PROGRAM_BINARY));
-    ASSERT_TRUE(s->waitForWindow()) << "no window within the time";
-    s->grabUntil(
+TEST_F(CarcrashOnScreen, APressSlidOffSpustitAimsNothingAndSlidBackOnClicksIt) {
+    screen->grabUntil(
         [](const QImage& i) { return countPixels(i, kWhite) > i.width() * i.height() / 2; }, 10s);
 
-    s->drag({{80, 28}, {120, 40}, {175, 60}});            // released over the form
-    s->drag({{80, 28}, {175, 60}, {450, 280}, {80, 28}}); // off it and back: a click
+    screen->drag({{80, 28}, {120, 40}, {175, 60}});            // released over the form
+    screen->drag({{80, 28}, {175, 60}, {450, 280}, {80, 28}}); // off it and back: a click
     // The red car drives in from the right edge and out at the left, 76 of its ticks; a
     // blue car sent off by the first release would have come in and stood by then.
     bool redSeen = false, blueSeen = false;
     const QRgb kRed = qRgb(255, 0, 0);
-    s->grabUntil(
+    screen->grabUntil(
         [&](const QImage& i) {
             blueSeen = blueSeen || countPixels(i, kBlue) > 0;
             const bool red = countPixels(i, kRed) > 0;
@@ -82,7 +72,7 @@ TEST(CarcrashOnScreen, APressSlidOffSpustitAimsNothingAndSlidBackOnClicksIt) {
         20s);
     EXPECT_TRUE(redSeen) << "the press slid back onto Spustit did not click it";
     EXPECT_FALSE(blueSeen) << "the press slid off Spustit sent the blue car";
-    EXPECT_TRUE(s->programRunning());
+    EXPECT_TRUE(screen->programRunning());
 }
 
 } // namespace

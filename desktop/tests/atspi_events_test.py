@@ -4,14 +4,20 @@
 Each program runs in an X server of its own (Xvfb, through runtime/testing/xvfb.sh) with a
 private session bus and AT-SPI bus, and is used with real pointer and key events (XTEST,
 through xdotool) at the places its controls report over AT-SPI. A listener registered with
-libatspi, as Orca registers, records every event; each case checks that its results arrive
-as events carrying their text, that a brick hidden and a car moved are told, that focus on
-a picture box is told on that box, and that each action of a drawn control does its work.
+libatspi, as Orca registers, records every event. What each program must be heard to do is
+declared in its own directory: the "heard" moments of its use.json, each a few steps (its
+typical use's next ones, or steps of its own) and what a screen reader is told of them
+(README.md's "Write a program of your own" lists the kinds). The program list is programs.list.
 
-    atspi_events_test.py BINDIR [PROGRAM...]
+    atspi_events_test.py [--orca] BINDIR [PROGRAM...]
 
-Exits 77 (CTest's skip) where the buses or the X server cannot start here.
+With --orca (desktop/tests/orca_check.sh), Orca itself runs on the same buses with its debug
+log on, speaking to a speech-dispatcher that says nothing, and each announcement must also be
+among what Orca speaks next, with no flat review.
+
+Exits 77 (CTest's skip) where the buses, the X server or Orca cannot start here.
 """
+import json
 import os
 import re
 import shutil
@@ -101,6 +107,58 @@ except (ImportError, ValueError) as e:
     skip("python3-gi and gir1.2-atspi-2.0 are needed: %s" % e)
 Atspi.init()
 ENV["DISPLAY"] = start_xvfb(ENV)
+ORCA = "--orca" in sys.argv
+if ORCA:
+    sys.argv.remove("--orca")
+
+
+class Orca:
+    """Orca on these buses, its settings this run's own; what it speaks read from its log."""
+
+    def __init__(self):
+        if not shutil.which("orca") or not shutil.which("speech-dispatcher"):
+            skip("orca and speech-dispatcher are not installed (desktop/tests/orca_check.sh "
+                 "installs them)")
+        ENV["HOME"] = runtime_dir
+        # No sound device here: a speech module that says nothing, while the log keeps
+        # every utterance.
+        modules = os.path.join(runtime_dir, ".config", "speech-dispatcher", "modules")
+        os.makedirs(modules)
+        with open(os.path.join(modules, "..", "speechd.conf"), "w") as f:
+            f.write('AudioOutputMethod "libao"\nAddModule "silent" "sd_generic" "silent.conf"\n'
+                    'DefaultModule silent\n')
+        with open(os.path.join(modules, "silent.conf"), "w") as f:
+            f.write('GenericExecuteSynth "true"\nAddVoice "en" "MALE1" "en"\n')
+        subprocess.run(["speech-dispatcher", "--spawn", "-t", "600"], env=ENV,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.log = os.path.join(runtime_dir, "orca.log")
+        daemons.append(Daemon(["orca", "--debug-file", self.log, "-u",
+                               os.path.join(runtime_dir, "orca-prefs")], ENV))
+        if not wait_for(lambda: self.spoken(), 60):
+            skip("Orca did not start speaking")
+
+    def spoken(self):
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                return [line.split("SPEECH OUTPUT: ", 1)[1].strip() for line in f
+                        if "SPEECH OUTPUT: " in line]
+        except FileNotFoundError:
+            return []
+
+    def said(self, since, pattern):
+        """Whether Orca spoke the pattern after its first since utterances."""
+        return wait_for(lambda: any(re.search(pattern, s) for s in self.spoken()[since:]))
+
+    def stop(self):
+        pid = os.path.join(runtime_dir, "speech-dispatcher", "pid", "speech-dispatcher.pid")
+        try:
+            with open(pid) as f:
+                os.kill(int(f.read().strip()), signal.SIGTERM)
+        except (OSError, ValueError):
+            pass
+
+
+orca = Orca() if ORCA else None
 
 failures = []
 
@@ -191,6 +249,7 @@ class Program:
         self.proc = Daemon([os.path.join(bindir, name)], env)
         daemons.append(self.proc)
         self.frame = None
+        self.found = {}  # (control, index) -> the accessible a step found for it
         wait_for(self._find)
         if not self.frame:
             raise RuntimeError("%s never appeared on the AT-SPI bus" % name)
@@ -278,189 +337,237 @@ def showing(control):
     return control.get_state_set().contains(Atspi.StateType.SHOWING)
 
 
-# --- Each program's typical use, and what a screen reader must hear of it -----------------
 
-def greeter(p):
-    m = heard.mark()
-    p.click(p.find("text", "Tvoje jmeno?"))
-    p.type("Eva")
-    p.click(p.find("push button", "Pozdrav"))
-    check(p.announced(m, ".*Eva.*"), "greeter: the greeting is announced")
+# --- The declarations: programs.list, and each program's use.json --------------------------
 
-
-def tabulka(p):
-    m = heard.mark()
-    p.click(p.find("text", "Jméno:"))
-    p.type("Eva")
-    p.click(p.find("text", "Počet bodů:"))
-    p.type("50")
-    p.click(p.find("push button", "Vložit do tabulky"))
-    check(p.announced(m, "Eva - 50 na 1\\. místě\\."), "Tabulka: the entry and its place")
-    m = heard.mark()
-    p.click(p.find("text", "Jméno:"))
-    p.type("Jan")
-    p.click(p.find("text", "Počet bodů:"))
-    p.type("20")
-    p.click(p.find("push button", "Vložit do tabulky"))
-    check(p.announced(m, "Jan - 20 na 2\\. místě\\."), "Tabulka: the second entry's place")
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+# Qt's bridge names a picture's role "graphic" (as use.json writes it, from the D-Bus call);
+# libatspi names a role from its number.
+ROLES = {"graphic": "image"}
+KEY = re.compile(r"(\w+)(?:\((\d+)(?:\.\.(\d+))?\))?")
 
 
-def brickfall(p):
-    m = heard.mark()
-    p.click(p.find("text", "Zadej pocet urovni pyramidy:"))
-    p.type("3")
-    p.click(p.find("push button", "Zobraz"))
-    check(p.announced(m, "Postaveno 6 cihel\\."), "brickfall: the bricks built are announced")
-    # The bricks were made before anyone read them: they are told shown all the same.
-    check(wait_for(lambda: len({e["name"] for e in heard.since(
-        m, "object:state-changed:showing", role="push button", name="cihla \\d", detail1=1)})
-        == 6), "brickfall: each brick built is told shown")
-    # The bottom row's last brick goes (where the screen shows it now): nothing rests on it
-    # alone, so nothing falls.
-    gone = p.find("push button", "cihla 5")
-    m = heard.mark()
-    p.click(gone)
-    check(p.announced(m, "Cihla 5 zmizela, žádná nespadla\\."),
-          "brickfall: the brick removed is announced, and that none fell")
-    check(wait_for(lambda: heard.since(m, "object:state-changed:showing", name="cihla 5",
-                                       detail1=0)),
-          "brickfall: the brick clicked away is told hidden")
-    # What a reviewer's model holds (libatspi's cache, fed by the events) follows the screen.
-    check(not showing(gone), "brickfall: the brick gone is not showing in the client's model")
-    # The next one goes: the brick that rested on both falls, and is told moved and named.
-    m = heard.mark()
-    p.click(p.find("push button", "cihla 4"))
-    check(p.announced(m, "Cihla 4 zmizela, spadl.*"), "brickfall: the bricks fallen are announced")
-    said = heard.since(m, "object:state-changed:showing", role="notification")
-    fell = {e["name"].split()[1] for e in heard.since(m, "object:bounds-changed",
-                                                      role="push button")}
-    named = set(re.findall(r"\d+", said[-1]["name"].split(",", 1)[1])) if said else set()
-    check(fell and fell == named, "brickfall: the bricks told moved %s are those announced %s"
-          % (sorted(fell), sorted(named)))
-    # Pressed through its action, as a screen reader's user presses it.
-    m = heard.mark()
-    p.run_action(p.find("push button", "cihla 3"), "Press")
-    check(p.announced(m, "Cihla \\d zmizela, .*"), "brickfall: a brick's Press action removes it")
-    # A smaller pyramid in its place: the bricks unloaded are told gone, and the program
-    # goes on.
-    m = heard.mark()
-    box = p.find("text", "Zadej pocet urovni pyramidy:")
-    p.click(box)
-    p.key("ctrl+a", "BackSpace")
-    p.type("2")
-    p.click(p.find("push button", "Zobraz"))
-    check(p.announced(m, "Postaveny 3 cihly\\."), "brickfall: the new pyramid is announced")
-    check(heard.since(m, "object:children-changed:remove"),
-          "brickfall: the bricks unloaded are told removed")
-    check(p.proc.proc.poll() is None, "brickfall: still running after the rebuild")
+def listed():
+    """programs.list: name -> directory."""
+    found = {}
+    with open(os.path.join(ROOT, "programs.list"), encoding="utf-8") as f:
+        for line in f:
+            words = line.split()
+            if words and not words[0].startswith("#"):
+                found[words[0]] = words[1]
+    return found
 
 
-def carcrash(p):
-    # Tab from Spustit reaches a car: the focus is told on the car, never on the frame.
-    m = heard.mark()
-    p.key("Tab")
-    check(wait_for(lambda: heard.since(m, "object:state-changed:focused", role="image",
-                                       name="červené auto", detail1=1)),
-          "carcrash: Tab onto the red car is told as focus on that picture")
-    p.key("Tab")
-    check(wait_for(lambda: heard.since(m, "object:state-changed:focused", role="image",
-                                       name="modré auto", detail1=1)),
-          "carcrash: Tab onto the blue car is told as focus on that picture")
-    check(not heard.since(m, "object:state-changed:focused", role="frame", detail1=1),
-          "carcrash: no focus is told on the frame while a car has it")
-    blue = p.find("image", "modré auto")
-    check("myší" in (blue.get_description() or ""),
-          "carcrash: the car says its aim needs the mouse")
-    check("myší" in (p.frame.get_description() or ""),
-          "carcrash: the window says its task needs the mouse")
-    # The SetFocus action gives the focus to a car, as a press on it does.
-    m = heard.mark()
-    p.run_action(p.find("image", "červené auto"), "SetFocus")
-    check(wait_for(lambda: heard.since(m, "object:state-changed:focused",
-                                       name="červené auto", detail1=1)),
-          "carcrash: a car's SetFocus action focuses it")
-    # The blue car drives to a release in the middle, the red one comes in: both are told
-    # moving, and the crash is announced.
-    m = heard.mark()
+def elements(key):
+    """"imCihla(0..20)" -> [("imCihla", 0), ..., ("imCihla", 20)]; "cbZobraz" -> [("cbZobraz", None)]."""
+    m = KEY.fullmatch(key)
+    if not m:
+        raise ValueError("not a control: %r" % key)
+    if m.group(2) is None:
+        return [(m.group(1), None)]
+    first = int(m.group(2))
+    return [(m.group(1), i) for i in range(first, int(m.group(3) or first) + 1)]
+
+
+class Use:
+    """A program's use.json: its typical use, its heard moments, and what each control is
+    called, so that a step naming a control finds it on the bus."""
+
+    def __init__(self, name, directory):
+        self.file = os.path.join(ROOT, directory, "use.json")
+        with open(self.file, encoding="utf-8") as f:
+            o = json.load(f)
+        self.use = o.get("use", [])
+        self.heard = o.get("heard")
+        # (control, index) -> (role, a pattern of every name it is declared with)
+        names = {}
+        spoken = o.get("spoken", {})
+        for table in (spoken.get("start", {}), spoken.get("used", {})):
+            for key, (role, text, *_) in table.items():
+                for control, i in elements(key):
+                    if len(text) > 1 and text.startswith("/") and text.endswith("/"):
+                        pattern = text[1:-1]
+                    else:
+                        pattern = re.escape(text.replace("{i}", str(i)))
+                    role_names = names.setdefault((control, i), (ROLES.get(role, role), []))
+                    if pattern not in role_names[1]:
+                        role_names[1].append(pattern)
+        self.called = {k: (role, re.compile("|".join("(?:%s)" % n for n in ns)))
+                       for k, (role, ns) in names.items()}
+
+    def control(self, key, index=None):
+        if index is not None:
+            key = "%s(%d)" % (key, index)
+        (found,) = elements(key)
+        if found not in self.called:
+            raise AssertionError("%s: no control %s in its spoken tables" % (self.file, key))
+        return self.called[found]
+
+    def family(self, key):
+        """Every (role, name) of the elements a key names."""
+        return [self.control(c, i) for c, i in elements(key)]
+
+
+# --- The steps, with real input ---------------------------------------------------------------
+
+def node(p, use, key, index=None):
+    """The control a step names: the one found for it before while it lives (a clock showing
+    the date is still the clock), else the one its declared role and names find now."""
+    known = p.found.get((key, index))
+    try:
+        if known and not known.get_state_set().contains(Atspi.StateType.DEFUNCT) and \
+                known.get_parent() is not None:
+            return known
+    except GLib.Error:
+        pass
+    role, name = use.control(key, index)
+    p.found[(key, index)] = p.find(role, name)
+    return p.found[(key, index)]
+
+
+def point(p, x, y):
     r = p.frame.get_extents(Atspi.CoordType.SCREEN)
-    xdo("mousemove", "--sync", r.x + r.width // 2, r.y + r.height * 3 // 4)
-    xdo("click", "1")
-    p.click(p.find("push button", "Spustit"))
-    check(wait_for(lambda: heard.since(m, "object:bounds-changed", name="modré auto")),
-          "carcrash: the blue car is told moving")
-    check(wait_for(lambda: heard.since(m, "object:bounds-changed", name="červené auto")),
-          "carcrash: the red car is told moving")
-    check(wait_for(lambda: heard.since(m, "object:state-changed:showing", name="červené auto",
-                                       detail1=1)),
-          "carcrash: the red car is told showing as it drives in")
-    check(p.announced(m, "Auta se srazila\\."), "carcrash: the crash is announced")
+    return int(r.x + x + 0.5), int(r.y + y + 0.5)
 
 
-def lapwatch(p):
-    m = heard.mark()
-    p.click(p.find("push button", "Start"))
-    check(p.announced(m, "Stop"), "lapwatch: the focused button's new caption is announced")
-    wait_for(lambda: heard.since(m, "object:property-change:accessible-name", role="label",
-                                 name="00:00:0[2-9]"))
-    check(not heard.since(m, "object:state-changed:showing", role="notification",
-                          name="00:00:.*"),
-          "lapwatch: the running count is not announced")
-    clock = p.find("label", re.compile("\\d{1,2}:\\d\\d:\\d\\d.*"))
-    m = heard.mark()
-    p.run_action(clock, "Ukázat datum")
-    check(wait_for(lambda: heard.since(m, "object:property-change:accessible-name", role="label",
-                                       name="[^:]*\\b\\d{4}\\b[^:]*")),
-          "lapwatch: the clock's action shows the date")
-    m = heard.mark()
-    p.run_action(clock, "Ukázat čas")
-    check(wait_for(lambda: heard.since(m, "object:property-change:accessible-name", role="label",
-                                       name="\\d{1,2}:\\d\\d:\\d\\d.*")),
-          "lapwatch: the clock's second action shows the time again")
+def play(p, use, step):
+    verb, *args = step
+    if verb in ("click", "select"):
+        p.click(node(p, use, *args))
+    elif verb == "type":
+        p.click(node(p, use, args[0]))
+        p.key("ctrl+a", "BackSpace")
+        if args[1]:
+            p.type(args[1])
+    elif verb == "clickAt":
+        xdo("mousemove", "--sync", *point(p, *args))
+        xdo("click", "1")
+    elif verb == "drag":
+        (x1, y1), (x2, y2) = point(p, *args[:2]), point(p, *args[2:])
+        xdo("mousemove", "--sync", x1, y1)
+        xdo("mousedown", "1")
+        for i in range(1, 9):
+            xdo("mousemove", "--sync", x1 + (x2 - x1) * i // 8, y1 + (y2 - y1) * i // 8)
+        xdo("mouseup", "1")
+    elif verb in ("press", "move", "release"):
+        xdo("mousemove", "--sync", *point(p, *args))
+        if verb != "move":
+            xdo("mousedown" if verb == "press" else "mouseup", "1")
+    elif verb == "advance":
+        pass  # the program's own clock runs; what is heard is waited for
+    elif verb == "key":
+        p.key(*args)
+    elif verb == "action":
+        p.run_action(node(p, use, *args[:-1]), args[-1])
+    else:
+        raise AssertionError("%s: an unknown step %r" % (use.file, verb))
 
 
-def ball(p):
-    ball = p.find("image", "míček")
-    check("myší" in (ball.get_description() or ""), "%s: the ball says its throw needs the mouse"
-          % p.name)
-    check("myší" in (p.frame.get_description() or ""), "%s: the window says so too" % p.name)
-    # A throw: press beside the ball (a press on it is the picture's), drag the aim line out,
-    # let go; the ball is told moving.
-    m = heard.mark()
-    r = ball.get_extents(Atspi.CoordType.SCREEN)
-    x, y = r.x + r.width + 10, r.y + r.height + 10
-    xdo("mousemove", "--sync", x, y)
-    xdo("mousedown", "1")
-    for i in range(1, 9):
-        xdo("mousemove", "--sync", x + 20 * i, y + 10 * i)
-    xdo("mouseup", "1")
-    check(wait_for(lambda: heard.since(m, "object:state-changed:showing", role="separator",
-                                       name="mířicí čára", detail1=1)),
-          "%s: the aim line is told shown" % p.name)
-    check(wait_for(lambda: len(heard.since(m, "object:bounds-changed", name="míček")) >= 2),
-          "%s: the ball in flight is told moving" % p.name)
+# --- What a moment must be heard to do --------------------------------------------------------
+
+def told(p, use, m, check):
+    """One check of a moment, since mark m: "" when it holds, else what was not heard."""
+    kind, *args = check
+    if kind == "shown":  # each element told showing, as it shows or though made unread
+        missing = [name.pattern for role, name in use.family(args[0]) if not wait_for(
+            lambda: heard.since(m, "object:state-changed:showing", role=role, name=name.pattern,
+                                detail1=1))]
+        return missing and "not told shown: %s" % missing
+    if kind == "hidden":  # told hidden, and the client's model follows the screen
+        for role, name in use.family(args[0]):
+            if not wait_for(lambda: heard.since(m, "object:state-changed:showing", role=role,
+                                                name=name.pattern, detail1=0)):
+                return "%s is not told hidden" % name.pattern
+            if any(c.get_role_name() == role and name.fullmatch(c.get_name() or "") and
+                   showing(c) for c in p.controls()):
+                return "%s still shows in the client's model" % name.pattern
+        return ""
+    if kind == "moved":  # told moving, at least so many times
+        role, name = use.control(args[0])
+        times = args[1] if len(args) > 1 else 1
+        return "" if wait_for(lambda: len(heard.since(m, "object:bounds-changed", role=role,
+                                                      name=name.pattern)) >= times) \
+            else "%s is not told moving %d time(s)" % (name.pattern, times)
+    if kind == "movedOnly":  # of a control array, just these elements told moved
+        want = use.family(args[0])
+        wait_for(lambda: all(heard.since(m, "object:bounds-changed", role=r, name=n.pattern)
+                             for r, n in want))
+        family = KEY.fullmatch(args[0]).group(1)
+        moved = sorted(n.pattern for (c, _), (r, n) in use.called.items() if c == family and
+                       heard.since(m, "object:bounds-changed", role=r, name=n.pattern))
+        return moved != sorted(n.pattern for _, n in want) and "told moved: %s" % moved
+    if kind == "focused":  # the focus told on the control itself, never on the frame
+        role, name = use.control(args[0])
+        if not wait_for(lambda: heard.since(m, "object:state-changed:focused", role=role,
+                                            name=name.pattern, detail1=1)):
+            return "no focus told on %s" % name.pattern
+        return heard.since(m, "object:state-changed:focused", role="frame", detail1=1) and \
+            "a focus told on the frame"
+    if kind == "described":  # its description (the window's for "") holds the text
+        described = p.frame if not args[0] else node(p, use, args[0])
+        return args[1] not in (described.get_description() or "") and \
+            "%r is not in the description %r" % (args[1], described.get_description())
+    if kind == "renamed":
+        role, _ = use.control(args[0])
+        return "" if wait_for(lambda: heard.since(m, "object:property-change:accessible-name",
+                                                  role=role, name=args[1])) \
+            else "no %s told renamed to %s" % (args[0], args[1])
+    if kind == "removed":
+        return "" if wait_for(lambda: heard.since(m, "object:children-changed:remove")) \
+            else "no control told removed"
+    if kind == "notAnnounced":
+        return heard.since(m, "object:state-changed:showing", role="notification",
+                           name=args[0]) and "announced: %s" % args[0]
+    raise AssertionError("%s: an unknown check %r" % (use.file, kind))
 
 
-CASES = {"greeter": greeter, "Tabulka": tabulka, "brickfall": brickfall, "carcrash": carcrash,
-         "lapwatch": lapwatch, "bounceball": ball, "Micek": ball}
+def moments(p, use):
+    if not check(isinstance(use.heard, list) and use.heard, "%s: no \"heard\" moments: a "
+                 "program declares what a screen reader must hear of it" % use.file):
+        return
+    taken = 0
+    for n, moment in enumerate(use.heard, 1):
+        what = "%s, heard moment %d (%s)" % (p.name, n, moment.get("about", ""))
+        steps = use.use[taken:taken + moment["use"]] if "use" in moment else moment.get("steps", [])
+        taken += moment.get("use", 0)
+        if not check(taken <= len(use.use), "%s: more steps than the typical use has" % what):
+            return
+        m = heard.mark()
+        spoke = len(orca.spoken()) if orca else 0
+        for step in steps:
+            play(p, use, step)
+        if "announced" in moment:
+            check(p.announced(m, moment["announced"]), "%s: not announced: %s"
+                  % (what, moment["announced"]))
+            if orca:
+                check(orca.said(spoke, moment["announced"]), "%s: Orca did not speak %s (it "
+                      "spoke %s)" % (what, moment["announced"], orca.spoken()[spoke:]))
+        for c in moment.get("told", []):
+            fault = told(p, use, m, c)
+            check(not fault, "%s: %s: %s" % (what, c, fault))
+    check(p.proc.proc.poll() is None, "%s: no longer running after its moments" % p.name)
 
 
 def main():
     bindir = sys.argv[1]
-    names = sys.argv[2:] or list(CASES)
+    programs = listed()
+    names = sys.argv[2:] or list(programs)
     try:
         for name in names:
             print("==", name, flush=True)
-            if not check(name in CASES, "%s has no case here: a new program brings what a "
-                                        "screen reader should hear of it" % name):
+            if not check(name in programs, "%s is not in programs.list" % name):
                 continue
+            use = Use(name, programs[name])
             p = Program(name, bindir)
             try:
-                CASES[name](p)
+                moments(p, use)
             except (AssertionError, GLib.Error) as e:
                 check(False, "%s: %s" % (name, e))
             finally:
                 p.stop()
     finally:
+        if orca:
+            orca.stop()
         for d in reversed(daemons):
             d.stop()
         shutil.rmtree(runtime_dir, ignore_errors=True)

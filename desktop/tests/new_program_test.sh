@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A new program is its directory and one line in programs.list: greeter copied under a new
-# name into a copy of the tree, as README's "Write a program of your own" says, then the
+# A new program is its directory and one line in programs.list: the program README's "Write
+# a program of your own" starts from, copied under a new name into a copy of the tree, then the
 # copy configured, and (unless told to configure only) the new program and the desktop
 # tests built and run with it. The build, the desktop entries, the icons, the manual page,
 # the package and the tests all take the new program, and no other file was edited.
@@ -24,16 +24,17 @@ dir=${name,,}
 # The steps the README gives, under that name, then the renames it describes.
 awk '/^## Write a program of your own/ { on = 1; next } on && /^## / { exit }
      on && /^```/ { if (inside) exit; inside = 1; next } inside' README.md >"$work/steps"
-grep -q '^cp -r greeter pozdrav' "$work/steps" || { echo "README: no steps"; exit 1; }
+from=$(sed -n 's/^cp -r \([^ ]*\) pozdrav$/\1/p' "$work/steps")
+[ -n "$from" ] && [ -d "$from" ] || { echo "README: no steps that copy a program"; exit 1; }
 sed -i "s/Pozdrav/$name/g; s/pozdrav/$dir/g" "$work/steps"
 bash -euo pipefail "$work/steps"
 cd "$dir"
-mv greeter.desktop "$name.desktop"
+mv "$from.desktop" "$name.desktop"
 sed -i "s/^Exec=.*/Exec=$name/; s/^Icon=.*/Icon=$name/; s/^Name=.*/Name=Hello/" "$name.desktop"
-sed -i "s/rt_add_program(greeter greeter/rt_add_program($name $dir/; s/greeter_/${dir}_/g
-        s/PROGRAM greeter/PROGRAM $name/" CMakeLists.txt
-grep -rl greeter . | xargs sed -i "s/namespace greeter/namespace $dir/g; s/greeter::/$dir::/g
-        s|\"greeter/form1.h\"|\"$dir/form1.h\"|; s/\"greeter\"/\"$name\"/g"
+sed -i "s/rt_add_program($from $from/rt_add_program($name $dir/; s/${from}_/${dir}_/g
+        s/PROGRAM $from/PROGRAM $name/" CMakeLists.txt
+grep -rl "$from" . | xargs sed -i "s/namespace $from/namespace $dir/g; s/$from::/$dir::/g
+        s|\"$from/form1.h\"|\"$dir/form1.h\"|; s/\"$from\"/\"$name\"/g"
 # An icon of its own: one colour of the picture changed.
 sed -i '0,/^"[a-z] c #/s/^"\([a-z]\) c #....../"\1 c #804020/' pictures/icon.xpm
 cd "$tree"
@@ -43,7 +44,7 @@ edited=$(diff -rq --exclude=build --exclude='build-*' --exclude=.git "$root" "$t
 [ "$edited" = "$(printf 'Files %s/programs.list and %s/programs.list differ\nOnly in %s: %s' \
     "$root" "$tree" "$tree" "$dir" | sort)" ] || { echo "edited: $edited"; exit 1; }
 
-"$cmake" -S "$tree" -B "$work/build" -G Ninja -DBUILD_TESTING=ON "-DRT_PROGRAMS=greeter;$name" \
+"$cmake" -S "$tree" -B "$work/build" -G Ninja -DBUILD_TESTING=ON "-DRT_PROGRAMS=$from;$name" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$work/configure.log" 2>&1 ||
     { cat "$work/configure.log"; exit 1; }
 cd "$work/build"
@@ -60,14 +61,17 @@ grep -q "apps/$name.png" desktop/cmake_install.cmake || fail "its icon is not in
 [ "$(readlink "desktop/debian/$name.1.gz")" = forms-programs.1.gz ] || fail "no manual page link"
 grep -q "$name: my first program" CPackConfig.cmake || fail "the package does not describe it"
 grep -q "^\.B $name\$" desktop/debian/forms-programs.1 || fail "the manual page misses it"
-[ "$only_configure" = configure-only ] && { echo "$name, copied from greeter, is configured"; exit 0; }
+[ "$only_configure" = configure-only ] && { echo "$name, copied from $from, is configured"; exit 0; }
 
-# Its own tests and the desktop tests, built and run with it beside greeter.
+# Its own tests and the desktop tests, built and run with it beside the program it copies;
+# the AT-SPI events test hears it as its copied use.json says.
 desktop=(desktop_screen_tests desktop_atspi_tests desktop_xvfb_tests desktop_wayland_tests)
 "$cmake" --build . -j "${RT_NEW_PROGRAM_JOBS:-2}" --target "${dir}_tests" "${dir}_reliability_tests" \
     "${dir}_xvfb_tests" "${desktop[@]}" >"$work/build.log" 2>&1 || { tail -50 "$work/build.log"; exit 1; }
-ctest -j 2 --timeout 300 -R "^(${dir}_|$(IFS='|'; echo "${desktop[*]}"))" >"$work/ctest.log" 2>&1 ||
+ctest -j 2 --timeout 300 -R "^(${dir}_|desktop_atspi_events\$|$(IFS='|'; echo "${desktop[*]}"))" \
+    >"$work/ctest.log" 2>&1 ||
     { grep -v ' Passed ' "$work/ctest.log" | tail -60; exit 1; }
 grep -q "/$name\b" "$work/ctest.log" || fail "no desktop test ran for $name"
+grep -qE "desktop_atspi_events .*(Passed|Skipped)" "$work/ctest.log" || fail "no AT-SPI events test"
 grep -q "100% tests passed" "$work/ctest.log" || fail "$(tail -5 "$work/ctest.log")"
-echo "$name, copied from greeter, is built, installed, packaged and tested"
+echo "$name, copied from $from, is built, installed, packaged and tested"

@@ -60,3 +60,26 @@ test(`${program}: a name of any length leaves the greeting's own words legible`,
         }
     }
 });
+
+test(`${program}: each option sits inside its group, and the arrow keys move within the group`, async () => {
+    const page = await h.openProgram(site.context, site.server.url, program);
+    for (const [option, group] of [['obDen', 'Jaky je cas?'], ['obNoc', 'Jaky je cas?'],
+        ['obStudent', 'Kdo jsi?'], ['obStudentka', 'Kdo jsi?']]) {
+        const ax = await h.axOf(page, `label[data-control="${option}"] input`);
+        assert.equal(ax.role, 'radio', option);
+        assert.ok(ax.ancestors.some((a) => a.role === 'group' && a.name === group),
+            `${option} in the group ${group}: ${JSON.stringify(ax.ancestors)}`);
+    }
+    const checked = async () => Object.fromEntries(await Promise.all(
+        ['obDen', 'obNoc', 'obStudent', 'obStudentka'].map(async (o) =>
+            [o, await page.isChecked(`label[data-control="${o}"] input`)])));
+    const start = await checked();
+    await page.focus('label[data-control="obDen"] input');
+    await page.keyboard.press('ArrowDown');
+    await h.settle(page);
+    assert.deepEqual(await checked(), { ...start, obDen: false, obNoc: true });
+    await page.keyboard.press('ArrowDown'); // past the group's last: back to its first
+    await h.settle(page);
+    assert.deepEqual(await checked(), { ...start, obDen: true, obNoc: false });
+    await page.close();
+});

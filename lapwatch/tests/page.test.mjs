@@ -54,3 +54,26 @@ test(`${program}: counts ticks while running, split freezes the count, the clock
     await h.assertClean(page, site.server.url);
     await page.close();
 });
+
+test(`${program}: the clock's actions are buttons that show the date and the time again`, async () => {
+    const page = await h.openProgram(site.context, site.server.url, program);
+    const action = (name) => page.locator('#form [data-control="lbCas"] button', { hasText: name });
+    for (const name of ['Ukázat datum', 'Ukázat čas']) {
+        const ax = await h.axOf(page, `#form [data-control="lbCas"] button:nth-of-type(${name === 'Ukázat datum' ? 1 : 2})`);
+        assert.equal(ax.role, 'button', name);
+        assert.equal(ax.name, name);
+    }
+    // A screen reader presses a button as a click on its element.
+    await action('Ukázat datum').evaluate((b) => b.click());
+    await h.settle(page);
+    assert.match(await h.spoken(page, 'lbCas'), /^22\. ?12\. ?2026$/);
+    await h.advance(page, 2000);
+    assert.match(await h.spoken(page, 'lbCas'), /^22\. ?12\. ?2026$/, 'the date stays until the time is asked for');
+    await action('Ukázat čas').evaluate((b) => b.click());
+    await h.settle(page);
+    assert.match(await h.spoken(page, 'lbCas'), /^0?9:05:09$/);
+    // Out of the Tab order: the keyboard's path through the form is as it was.
+    assert.deepEqual(await action('Ukázat datum').evaluate((b) => b.tabIndex), -1);
+    await h.assertClean(page, site.server.url);
+    await page.close();
+});

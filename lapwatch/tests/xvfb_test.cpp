@@ -1,6 +1,6 @@
 // The real program in a real X server: it opens at its size, the clock ticks while the
 // stopwatch stands, and a real click on Start makes the count move on once a second.
-#include "testing/xvfb.h"
+#include "testing/on_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -24,19 +24,14 @@ bool hasText(const QImage& shot, const QRect& area) {
     return black > 0 && black < inner.width() * inner.height() / 2;
 }
 
-TEST(LapwatchOnScreen, StartMakesTheCountMoveOnceASecond) {
-    std::string why;
-    auto s = XvfbSession::start(why);
-    if (!s)
-        GTEST_SKIP() << why;
-    ASSERT_TRUE(s->launch(PROGRAM_BINARY));
-    const auto window = s->waitForWindow();
-    ASSERT_TRUE(window);
+class LapwatchOnScreen : public rt::testing::ProgramOnScreen {};
+
+TEST_F(LapwatchOnScreen, StartMakesTheCountMoveOnceASecond) {
     EXPECT_EQ(window->size(), QSize(466, 314));
 
     // The first frame, once it is whole: two grabs in a row with the same count.
     QImage previous;
-    const QImage shown = s->grabUntil(
+    const QImage shown = screen->grabUntil(
         [&](const QImage& g) {
             const bool settled = hasText(g, kClock) && hasText(g, kCount) && !previous.isNull() &&
                                  g.copy(kCount) == previous.copy(kCount);
@@ -47,16 +42,17 @@ TEST(LapwatchOnScreen, StartMakesTheCountMoveOnceASecond) {
     ASSERT_TRUE(hasText(shown, kClock) && hasText(shown, kCount));
 
     // Stopped: the clock moves on, the count stands.
-    const QImage ticked =
-        s->grabUntil([&](const QImage& g) { return g.copy(kClock) != shown.copy(kClock); }, 5s);
+    const QImage ticked = screen->grabUntil(
+        [&](const QImage& g) { return g.copy(kClock) != shown.copy(kClock); }, 5s);
     ASSERT_NE(ticked.copy(kClock), shown.copy(kClock));
     EXPECT_EQ(ticked.copy(kCount), shown.copy(kCount));
 
-    s->click(kStartStop.center().x(), kStartStop.center().y());
+    screen->click(kStartStop.center().x(), kStartStop.center().y());
     QImage last = ticked.copy(kCount);
     std::vector<std::chrono::steady_clock::time_point> changes;
     for (int i = 0; i < 3; ++i) {
-        const QImage g = s->grabUntil([&](const QImage& g) { return g.copy(kCount) != last; }, 5s);
+        const QImage g =
+            screen->grabUntil([&](const QImage& g) { return g.copy(kCount) != last; }, 5s);
         ASSERT_NE(g.copy(kCount), last) << "no change " << i + 1 << " of the count";
         EXPECT_NE(g.copy(kStartStop), shown.copy(kStartStop)) << "the button reads Stop";
         last = g.copy(kCount);
@@ -64,7 +60,7 @@ TEST(LapwatchOnScreen, StartMakesTheCountMoveOnceASecond) {
     }
     // Two steps of a once-a-second count cannot come quicker than a second or so.
     EXPECT_GE(changes[2] - changes[0], 1000ms);
-    EXPECT_TRUE(s->programRunning());
+    EXPECT_TRUE(screen->programRunning());
 }
 
 } // namespace

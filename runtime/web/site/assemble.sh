@@ -188,7 +188,7 @@ for page in "${extra[@]}"; do
     write_page "$name" "$name" $size
 done
 joined=$(printf '%s, ' "${titles[@]}")
-description=$(printf 'Sedm malých programů s českými texty, které běží přímo v prohlížeči: %s.' "${joined%, }" |
+description=$(printf 'Malé programy s českými texty, které běží přímo v prohlížeči: %s.' "${joined%, }" |
     html_escape)
 fill "$here/index.html" PROGRAMS="${items%$'\n'}" DESCRIPTION="$description" >"$tmp/index.html"
 

@@ -144,7 +144,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         with f:
             st = os.fstat(f.fileno())
-            mtime = int(os.stat(name).st_mtime)
+            mtime = int(st.st_mtime)  # a copy keeps its original's time
             since = self.headers.get("If-Modified-Since")
             fresh = False
             if since:

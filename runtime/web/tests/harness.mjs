@@ -224,3 +224,23 @@ export async function firstLine(page, region) {
     }
     return { top, height, left: left - x0, width: right - left + 1 };
 }
+
+// The AX node of an element, with its ancestors' roles and names (fetchRelatives).
+export async function axOf(page, selector) {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Accessibility.enable');
+    const { root } = await cdp.send('DOM.getDocument', { depth: 0 });
+    const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector });
+    assert.ok(nodeId, `an element for ${selector}`);
+    const { node: { backendNodeId } } = await cdp.send('DOM.describeNode', { nodeId });
+    const { nodes } = await cdp.send('Accessibility.getPartialAXTree', { nodeId, fetchRelatives: true });
+    await cdp.detach();
+    const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+    const node = nodes.find((n) => n.backendDOMNodeId === backendNodeId);
+    assert.ok(node, `an accessibility node for ${selector}`);
+    const chain = [];
+    for (let n = byId.get(node.parentId); n; n = byId.get(n.parentId))
+        if (!n.ignored)
+            chain.push({ role: n.role?.value, name: n.name?.value ?? '' });
+    return { role: node.role?.value, name: node.name?.value ?? '', ancestors: chain };
+}

@@ -88,10 +88,11 @@ test('a tick due while a message box is open waits until it is closed', async ()
     assert.equal(await ticks(), 3, 'a tick ran under the box');
     await page.keyboard.press('Enter');
     await h.settle(page);
-    const released = await ticks();
-    assert.ok(released >= 4 && released <= 8, `the held ticks after the box: ${released}`);
-    await h.advance(page, 100);
-    assert.equal(await ticks(), released + 1, 'and the timer goes on at its interval');
+    assert.equal(await ticks(), 4, 'one tick of the five held, as on the desktop');
+    await h.advance(page, 99);
+    assert.equal(await ticks(), 4, 'none before its interval is up');
+    await h.advance(page, 1);
+    assert.equal(await ticks(), 5, 'and the timer goes on at its interval');
     await page.close();
 });
 

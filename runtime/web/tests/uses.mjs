@@ -24,6 +24,18 @@ export const programs = readFileSync(path.join(h.root, 'programs.list'), 'utf8')
 export const useOf = (name) => programs.find((p) => p.name === name)?.use;
 export const directoryOf = (name) => programs.find((p) => p.name === name)?.dir;
 
+// A program's heard moments, each with the steps it plays: the typical use's next ones
+// ("use": n) or its own.
+export function heardOf(name) {
+    const use = useOf(name);
+    let taken = 0;
+    return (use.heard ?? []).map((moment) => {
+        const steps = 'use' in moment ? use.use.slice(taken, taken + moment.use) : moment.steps ?? [];
+        taken += moment.use ?? 0;
+        return { ...moment, steps };
+    });
+}
+
 // The program whose directory holds this module (import.meta.url of a program's own test).
 export function programAt(url) {
     const dir = path.relative(h.root, path.dirname(fileURLToPath(url)));
@@ -61,6 +73,8 @@ async function centre(page, control, index) {
 }
 
 // Plays the steps on the page, with the pointer and the keyboard; the test clock for time.
+// Beside the use's steps, a program's heard moments (use.json's "heard") take ["key", key...]
+// and ["action", control, (index,) name].
 export async function play(page, steps) {
     for (const [verb, ...args] of steps) {
         switch (verb) {
@@ -102,6 +116,21 @@ export async function play(page, steps) {
         case 'advance':
             await h.advance(page, args[0]);
             break;
+        case 'key':
+            for (const key of args) await page.keyboard.press(key.replace(/^ctrl\+/, 'Control+'));
+            break;
+        case 'action': {
+            // A screen reader's action: the unseen button of that name inside the control's
+            // element where the page gives the control its actions, else the element's own
+            // press or focus.
+            const [control, ...rest] = args, name = rest.pop();
+            const element = page.locator(selector(control, rest[0])).first();
+            const button = element.locator('button', { hasText: name });
+            if (await button.count()) await button.first().evaluate((b) => b.click());
+            else if (name === 'SetFocus') await element.evaluate((e) => e.focus());
+            else await element.evaluate((e) => e.click());
+            break;
+        }
         default:
             throw new Error(`an unknown step: ${verb}`);
         }
