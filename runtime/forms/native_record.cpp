@@ -87,6 +87,11 @@ std::optional<NativeRecord> nativeRecord(const Control& control, const Screen& s
     return r;
 }
 
+const std::string& namesControl(const Control& control) {
+    static const std::string none;
+    return control.kind() == Kind::Label ? static_cast<const Label&>(control).labelFor() : none;
+}
+
 bool userTyped(FormHost host, Control& control, const std::string& text) {
     return nativeRole(control) == NativeRole::TextBox &&
            host.userSetText(static_cast<TextBox&>(control), text);

@@ -48,6 +48,10 @@ std::optional<NativeRole> nativeRole(const Control& control);
 // A native control's record, or nullopt for a drawn one.
 std::optional<NativeRecord> nativeRecord(const Control& control, const Screen& screen);
 
+// The name of the controls whose accessible name a drawn control's text is (a label laid out
+// for a text box), or "": a change of its text renames their widgets.
+const std::string& namesControl(const Control& control);
+
 // The user typed into a text box's widget, or chose an option's: FormHost::userSetText and
 // userSelect for the control whose record has that role; false for any other control.
 bool userTyped(FormHost host, Control& control, const std::string& text);

@@ -1,8 +1,13 @@
 #pragma once
-// Puts a Form on a real screen with Qt Widgets: the client area is one widget that paints
-// the drawn controls (labels, images, lines, picture boxes) in z-order and hit-tests them
-// through the form; buttons, text boxes, option buttons and frames are native widgets.
+// Puts a Form on a real screen with Qt Widgets: the client area is one widget that replays
+// the core's display list of the drawn controls (labels, images, lines, picture boxes) and
+// passes input to the form, which hit-tests it; buttons, text boxes, option buttons and
+// frames are native widgets made from the core's records. form_window.cpp makes the window
+// and follows the form's changes; _natives.cpp the widgets, _paint.cpp the paints,
+// _input.cpp the mouse and keys, _focus.cpp the focus.
+#include "forms/damage_tracker.h"
 #include "forms/form.h"
+#include "forms/native_record.h"
 #include "text_metrics.h"
 
 #include <QButtonGroup>
@@ -10,17 +15,25 @@
 #include <QHash>
 #include <QImage>
 #include <QRect>
-#include <QRegion>
 #include <QWidget>
 
+#include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
+
+class QPainter;
 
 namespace rt::qt {
 
 // A layout's font as Qt draws it at the layout's size (forms/text_layout.h).
 QFont toQFont(const Font& font);
+
+inline QRect toQRect(const PixelBox& b) {
+    return QRect(b.x, b.y, b.w, b.h);
+}
+inline PixelBox toBox(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
 
 class FormWindow final : public QWidget, public FormBackend {
 public:
@@ -40,6 +53,8 @@ public:
     QRect pixelRect(const Rect& scaleRect) const;
     // The pixels a drawn control covers, as it paints itself.
     QRect drawnRect(const Control& control);
+    // The client area as the core paints it.
+    Screen client() const { return {form_.unitsPerPixel(), width(), height()}; }
 
     void controlAdded(Control& control) override;
     void controlRemoved(Control& control) override;
@@ -65,47 +80,40 @@ protected:
 private:
     Control* controlOf(const QWidget* widget) const;
     void reportMouse(QMouseEvent& event, QWidget* on, Control* native);
+    // A native control's widget and the role it was made for.
+    struct Native {
+        QWidget* widget;
+        NativeRole role;
+    };
+    const Native* nativeOf(const Control& control) const;
     QWidget* createNative(Control& control);
     void makeNatives();
     void syncNative(Control& control, QWidget& widget);
+    bool removeNative(Control& control);
     void syncTabOrder();
     QButtonGroup& groupFor(const Container& container);
     void syncOptions(const Container& container);
     void moveFocusByKey(Control& target, bool forward);
-    QRect focusFrame() const;
-    void damage(const QRect& rect);
-    void markChanged(const Control& control);
+    std::optional<PixelBox> focusFrame() const;
     void queueFlush();
     void flushDamage();
-    void notePainted(const QRegion& region);
-    class QtCanvas;
-    QtTextMetrics textMetrics_;
-    TextLayouts layouts_{textMetrics_};
+    void replay(QPainter& painter, const DisplayList& list);
     const QImage& imageFor(const Picture& picture);
 
     Form& form_;
-    std::unordered_map<const Control*, QWidget*> natives_;
+    QtTextMetrics textMetrics_;
+    Painter painter_{textMetrics_};
+    DamageTracker damage_{painter_};
+    DisplayList list_; // the last paint's, kept for its storage
+    std::unordered_map<const Control*, Native> natives_;
     // Native controls to be made as the window is first exposed, in the form's order.
     std::vector<Control*> unmade_;
     bool nativesWhenExposed_;
-    // Where each drawn control's pixels may stand in the window's backing store, as its
-    // paints left them. A change damages this, never the place the control was told to be:
-    // a paint may have come between two changes.
-    std::unordered_map<const Control*, QRect> painted_;
-    // Drawn controls whose painted place may differ from where they are now: the paints
-    // bring those up to date.
-    std::unordered_set<const Control*> stale_;
-    // Drawn controls changed since the last flush; their new place is damaged at the flush,
-    // so that a control moved in steps repaints its first and last place only.
-    std::unordered_set<const Control*> changed_;
     struct CachedImage {
         Picture picture;
         QImage image;
     };
     QHash<const PictureData*, CachedImage> images_;
-    QRegion damage_;
-    // Where the focus frame of a drawn control was last asked to be painted.
-    QRect frameShown_;
     // Why the form's focus moves now, as Qt is told: the program's doing unless a key's.
     Qt::FocusReason focusReason_ = Qt::OtherFocusReason;
     // The drawn control assistive technology was last told has the focus, while Qt's stays

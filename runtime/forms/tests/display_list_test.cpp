@@ -181,6 +181,8 @@ TEST_F(PaintTest, NativeRecordsSayWhatEachWidgetShows) {
     EXPECT_EQ(box.text, "Eva");
     EXPECT_EQ(box.accessibleName, "Jméno");
     EXPECT_EQ(box.labelledBy, &f.boxLabel);
+    EXPECT_EQ(namesControl(f.boxLabel), "box");
+    EXPECT_EQ(namesControl(f.label), "");
     f.boxLabel.Caption = "";
     EXPECT_EQ(nativeRecord(f.box, screen)->accessibleName, "");
 
