@@ -1364,6 +1364,9 @@
     };
 
     globalThis.FormsRuntime = page;
+    // A phone's narrow viewport: the window fitted to it from the box the page reserves,
+    // before the first frame, so that nothing moves when the program opens.
+    fitWindow();
     if (manual)
         window.formsTest = {advance};
 })();
