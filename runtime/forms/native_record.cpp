@@ -47,23 +47,25 @@ std::optional<NativeRecord> nativeRecord(const Control& control, const Screen& s
     if (!role)
         return std::nullopt;
     NativeRecord r{.role = *role};
+    const Font* font = nullptr;
     switch (*role) {
     case NativeRole::Button:
-        r.font = static_cast<const CommandButton&>(control).Font;
+        font = &static_cast<const CommandButton&>(control).Font.get();
         break;
     case NativeRole::TextBox:
-        r.font = static_cast<const TextBox&>(control).Font;
+        font = &static_cast<const TextBox&>(control).Font.get();
         break;
     case NativeRole::Option: {
         const auto& option = static_cast<const OptionButton&>(control);
-        r.font = option.Font;
+        font = &option.Font.get();
         r.value = option.Value;
         break;
     }
     case NativeRole::Group:
-        r.font = static_cast<const Frame&>(control).Font;
+        font = &static_cast<const Frame&>(control).Font.get();
         break;
     }
+    r.font = *font;
     r.name = control.name();
     r.index = control.Index();
     r.text = control.text();

@@ -135,6 +135,35 @@ TEST_F(PaintTest, OnlyWhatMeetsTheAreaAndIsShown) {
     EXPECT_TRUE(painter.extent(f.line, screen).empty());
 }
 
+// A border is the box's outermost pixels, each once; a box of no pixels has none, and
+// draws nothing beside it.
+TEST_F(PaintTest, BorderSidesAtEverySize) {
+    f.label.Caption = "";
+    struct Case {
+        int w, h;
+        std::vector<PixelRun> runs;
+    } cases[] = {
+        {1, 1, {{10, 10, 1, 1}}},
+        {3, 1, {{10, 10, 3, 1}}},
+        {1, 3, {{10, 10, 1, 1}, {10, 12, 1, 1}, {10, 11, 1, 1}}},
+        {2, 2, {{10, 10, 2, 1}, {10, 11, 2, 1}}},
+        {0, 5, {}},
+        {5, 0, {}},
+    };
+    for (const Case& c : cases) {
+        f.label.Width = Single(c.w);
+        f.label.Height = Single(c.h);
+        const DisplayList list = paint(screen.client());
+        const auto* border = std::get_if<draw::PixelRuns>(&list.at(1));
+        if (c.runs.empty()) {
+            EXPECT_FALSE(border) << c.w << "x" << c.h;
+            continue;
+        }
+        ASSERT_TRUE(border) << c.w << "x" << c.h;
+        EXPECT_EQ(border->runs, c.runs) << c.w << "x" << c.h;
+    }
+}
+
 TEST_F(PaintTest, FocusFrameOfTheFocusedDrawnControlOnly) {
     // The picture box is first in the tab order.
     ASSERT_EQ(f.focused(), &f.picture);
