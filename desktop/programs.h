@@ -47,7 +47,7 @@ private:
 
 std::vector<Program>& registered();
 
-// registerProgram<greeter::Form1>("greeter", [](Driver& d, greeter::Form1& f) { ... })
+// registerProgram<pozdrav::Form1>("Pozdrav", [](Driver& d, pozdrav::Form1& f) { ... })
 template <class FormType>
 bool registerProgram(std::string name,
                      std::function<std::string(rt::testing::Driver&, FormType&)> check) {

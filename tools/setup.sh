@@ -70,7 +70,7 @@ rt_programs() {
     grep -v -E '^[[:space:]]*(#|$)' "$RT_ROOT/programs.list"
 }
 
-# rt_program_named NAME: the program of that name in any case (micek: Micek); fails for none.
+# rt_program_named NAME: the program of programs.list of that name in any case; fails for none.
 rt_program_named() {
     local program _
     while read -r program _; do

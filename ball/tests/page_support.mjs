@@ -1,5 +1,6 @@
-// What both ball programs' page tests share: where the ball is seen, and a drag with the
-// real pointer.
+// What both ball programs' page tests share: where the ball is seen, a drag with the real
+// pointer, and a press slid off Reset.
+import assert from 'node:assert/strict';
 import * as h from '../../runtime/web/tests/harness.mjs';
 
 // The ball's image stands where its green disc is, less the disc's place in the picture.
@@ -15,4 +16,19 @@ export async function drag(page, from, to) {
     await page.mouse.down();
     await page.mouse.move(z.x, z.y, { steps: 4 });
     await page.mouse.up();
+}
+
+// A press on Reset belongs to it until the button is up: slid off, it throws nothing (the
+// ball stands where it was laid out); slid back onto Reset, it resets.
+export async function resetSlidOff(site, program) {
+    const page = await h.openProgram(site.context, site.server.url, program);
+    assert.deepEqual(await ballAt(page), { left: 288, top: 120 });
+    await h.slide(page, [568, 24], [450, 150], [350, 250]);
+    await h.advance(page, 500);
+    assert.deepEqual(await ballAt(page), { left: 288, top: 120 }, 'the ball stands where it was laid out');
+    await h.slide(page, [568, 24], [350, 250], [568, 24]);
+    await h.advance(page, 100);
+    assert.deepEqual(await ballAt(page), { left: 67, top: 67 }, 'Reset put it at 1000, 1000 twips');
+    await h.assertClean(page, site.server.url);
+    await page.close();
 }

@@ -557,7 +557,11 @@ def main():
             print("==", name, flush=True)
             if not check(name in programs, "%s is not in programs.list" % name):
                 continue
-            use = Use(name, programs[name])
+            try:
+                use = Use(name, programs[name])
+            except (OSError, ValueError, TypeError) as e:
+                check(False, "%s: its use.json cannot be read: %s" % (name, e))
+                continue
             p = Program(name, bindir)
             try:
                 moments(p, use)

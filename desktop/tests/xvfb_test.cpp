@@ -73,7 +73,7 @@ TEST_P(RealProgram, AtScaleFactorTwoTheWindowIsTheSameWindowTwiceAsLarge) {
     ASSERT_TRUE(twice->launch(binary(), {"QT_SCALE_FACTOR=2"}));
     ASSERT_TRUE(once->waitForWindow());
     ASSERT_TRUE(twice->waitForWindow());
-    // A clock on the window (lapwatch) may tick between two grabs: the 2x grab is taken
+    // A clock on the window may tick between two grabs: the 2x grab is taken
     // between two 1x grabs, well within a second, so that one of them shows its time.
     const QImage before = once->grab();
     const QImage two = twice->grab();

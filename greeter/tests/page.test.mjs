@@ -83,3 +83,31 @@ test(`${program}: each option sits inside its group, and the arrow keys move wit
     assert.deepEqual(await checked(), { ...start, obDen: true, obNoc: false });
     await page.close();
 });
+
+test(`${program}: the error box of style 16 has its icon and its title`, async () => {
+    const page = await h.openProgram(site.context, site.server.url, program);
+    await page.click('button[data-control="cbPozdrav"]');
+    await page.waitForSelector('dialog#msgbox[open]');
+    assert.deepEqual(await h.dialogState(page), { caption: 'Chyba', text: 'Nebylo zadano zadne jmeno!', ok: 'OK',
+        icon: true, modal: true });
+    await page.click('dialog#msgbox button.ok');
+    assert.equal(await h.dialogState(page), false);
+    assert.equal(await page.isVisible('button[data-control="cbPozdrav"]'), true);
+    assert.equal(await page.isVisible('button[data-control="cbKonec"]'), false);
+    await page.close();
+});
+
+test(`${program}: End leaves the ended page, which takes no input and links to the index`, async () => {
+    const page = await h.openProgram(site.context, site.server.url, program);
+    await page.fill('input[data-control="tbJmeno"]', 'Eva');
+    await page.click('button[data-control="cbPozdrav"]');
+    await page.click('button[data-control="cbKonec"]');
+    assert.deepEqual(await h.ended(page), h.endedPage);
+    // An ended program's timers and keys are gone with it.
+    await page.keyboard.press('Enter');
+    await page.evaluate(() => window.formsTest?.advance(1000));
+    assert.deepEqual(await h.ended(page), h.endedPage);
+    await page.click('#ended a');
+    await page.waitForSelector('#programs');
+    await page.close();
+});

@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import * as h from '../../../runtime/web/tests/harness.mjs';
 import { programAt } from '../../../runtime/web/tests/uses.mjs';
-import { ballAt, drag } from '../../tests/page_support.mjs';
+import { ballAt, drag, resetSlidOff } from '../../tests/page_support.mjs';
 
 const site = h.useSite();
 const program = programAt(import.meta.url);
@@ -36,3 +36,6 @@ test(`${program}: the throw flies a quarter of the line a tick; a button held in
     await h.assertClean(page, site.server.url);
     await page.close();
 });
+
+test(`${program}: a press slid off Reset throws nothing; slid back onto it, it resets`, () =>
+    resetSlidOff(site, program));

@@ -1,4 +1,4 @@
-// The start-up benchmark's baseline: a bare Qt window with one button, the size of carcrash's.
+// The start-up benchmark's baseline: a bare Qt window with one button, a program's size.
 // The benchmark preloads the same probes into it as into the programs, so all of them end
 // after their first paint in the same way.
 #include <QApplication>

@@ -132,12 +132,12 @@ test('axe-core: no violations on any page, nor with a message box open', async (
     }
     for (const id of Object.keys(known))
         if (!seen.has(id)) found[id] = ['passes now: take it off the known list'];
-    const page = await h.openProgram(site.context, site.server.url, 'brickfall', { testclock: null });
-    await page.fill('input[data-control="tbPocet"]', '0');
-    await page.click('button[data-control="cbZobraz"]');
+    // The runtime's message box, over the fixture's form.
+    const page = await h.openProgram(site.context, site.server.url, 'webfixture');
+    await page.click('button[data-control="Command1"]');
     await page.waitForSelector('dialog#msgbox[open]');
     const violations = await axe(page);
-    if (violations.length) found['brickfall, message box'] = violations;
+    if (violations.length) found['a message box'] = violations;
     await page.close();
     assert.deepEqual(found, {});
 });

@@ -8,6 +8,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import * as h from './harness.mjs';
+import * as uses from './uses.mjs';
 
 const site = h.useSite();
 
@@ -31,13 +32,12 @@ after(async () => {
     await bare?.close();
     if (fcDir) rmSync(fcDir, { recursive: true, force: true });
 });
-const programs = readFileSync(path.join(h.root, 'programs.list'), 'utf8').split('\n')
-    .map((l) => l.trim().split(/\s+/)[0]).filter((n) => n && !n.startsWith('#'));
+const programs = uses.programs.map((p) => p.name);
 const fontFiles = (page) => page.log.requests.filter((u) => u.includes('/fonts/'))
     .map((u) => u.slice(u.lastIndexOf('/') + 1)).sort();
 
 test('a program page loads the Latin Regular and Bold faces, once each, and no other font', async () => {
-    for (const name of ['greeter', 'lapwatch']) {
+    for (const name of programs) {
         const page = await h.openProgram(site.context, site.server.url, name);
         assert.deepEqual(fontFiles(page), ['FormySans-Bold-latin.woff2', 'FormySans-Regular-latin.woff2'], name);
         await h.assertClean(page, site.server.url);
@@ -55,10 +55,25 @@ function fullFaceCss() {
     return faces.join('\n') + '\n' + css;
 }
 
-// greeter after a name typed and "Pozdrav": the canvas, and the fonts the page fetched
-// before the name and after it. How: 'site' as served, the rest of the face held until the
-// greeting is drawn (a slow network); 'full' with fullFaceCss(); 'fallback' with no web font.
+// A program that draws a typed text: the first whose typical use types a text that a label
+// shows once the use is over (its use.json's spoken table).
+const typed = (() => {
+    for (const { name: program, use } of uses.programs) {
+        const labels = Object.entries(use.spoken?.used ?? {}).filter(([, [role]]) => role === 'label');
+        for (const [i, [verb, , text]] of use.use.entries()) {
+            const label = verb === 'type' && text && labels.find(([, [, said]]) => said.includes(text));
+            if (label) return { program, steps: use.use, at: i, label: label[0] };
+        }
+    }
+    return null;
+})();
+
+// That program's use with the name typed in place of its text: the canvas, and the fonts
+// the page fetched before the name and after it. How: 'site' as served, the rest of the face
+// held until the text is drawn (a slow network); 'full' with fullFaceCss(); 'fallback' with
+// no web font.
 async function greet(name, how) {
+    assert.ok(typed, 'a program whose use types a text a label shows');
     const context = await h.newContext(bare);
     const held = [];
     if (how === 'site') {
@@ -73,16 +88,14 @@ async function greet(name, how) {
     } else if (how === 'fallback') {
         await context.route('**/fonts/*', (r) => r.fulfill({ status: 404, body: '' }));
     }
-    const page = await h.openProgram(context, site.server.url, 'greeter');
+    const page = await h.openProgram(context, site.server.url, typed.program);
     const before = fontFiles(page);
-    await page.click('input[data-control="tbJmeno"]');
-    await page.keyboard.type(name);
-    await page.click('button[data-control="cbPozdrav"]');
-    await h.settle(page);
+    const [, box] = typed.steps[typed.at];
+    await uses.play(page, typed.steps.map((step, i) => (i === typed.at ? ['type', box, name] : step)));
     for (const r of held) await r.continue();
     await page.waitForFunction(() => document.fonts.status === 'loaded');
     await h.settle(page);
-    const spoken = await h.spoken(page, 'lbPozdrav');
+    const spoken = await h.spoken(page, typed.label);
     const c = await h.canvas(page);
     const after = fontFiles(page);
     await context.close();
@@ -191,13 +204,13 @@ test('every program page reserves its form\'s box and does not move while its fo
 
 test('a form with no bold text shows without waiting for Bold; its text is drawn in its face', async () => {
     const context = await h.newContext(bare);
-    const p = await openHeld(context, 'carcrash');
+    const p = await openHeld(context, 'webfixture'); // a label and a button, neither bold
     await p.release(/Regular-latin/);
     await p.page.waitForFunction(() => document.getElementById('form').style.opacity === '');
     assert.ok(p.held.some((r) => /Bold-latin/.test(r.request().url())), 'Bold still held');
-    // "Spustit" on the button in the face, not a fallback: as wide as the face measures it.
+    // The button's caption in the face, not a fallback: as wide as the face measures it.
     const widths = await p.page.evaluate(() => {
-        const b = document.querySelector('button[data-control="Command1"]') || document.querySelector('#form button');
+        const b = document.querySelector('#form button');
         const range = document.createRange();
         range.selectNodeContents(b);
         const c = document.createElement('canvas').getContext('2d');

@@ -59,6 +59,12 @@ export async function newContext(browser, { dpr = 1, locale = 'cs-CZ' } = {}) {
         viewport: { width: 1000, height: 700 } });
 }
 
+// A phone: a viewport of 412 by 823 CSS pixels at ratio 2, with touch.
+export async function newPhoneContext(browser) {
+    return browser.newContext({ viewport: { width: 412, height: 823 }, deviceScaleFactor: 2,
+        isMobile: true, hasTouch: true, locale: 'cs-CZ', timezoneId: 'UTC' });
+}
+
 // The site served, a browser and one context for a test file, closed after its tests:
 // site.server.url, site.browser, site.context once the file's tests run.
 export function useSite() {
@@ -243,4 +249,78 @@ export async function axOf(page, selector) {
         if (!n.ignored)
             chain.push({ role: n.role?.value, name: n.name?.value ?? '' });
     return { role: node.role?.value, name: node.name?.value ?? '', ancestors: chain };
+}
+
+// The message box as the page shows it, or false when none is open.
+export const dialogState = (page) => page.evaluate(() => {
+    const d = document.querySelector('dialog#msgbox');
+    return d && d.open && {
+        caption: d.querySelector('.caption').textContent, text: d.querySelector('.text').textContent,
+        ok: d.querySelector('button.ok').textContent, icon: d.querySelector('.icon-error') !== null,
+        modal: d.matches(':modal'),
+    };
+});
+
+// The control that holds the focus, by its layout name.
+export const focused = (page) => page.evaluate(() => document.activeElement?.closest('[data-control]')?.dataset.control ?? null);
+
+// The page after a program ended: no form, and a link back to the index.
+export const ended = async (page) => page.evaluate(() => ({
+    form: document.querySelector('#form') !== null, resize: document.querySelector('#resize') !== null,
+    text: document.querySelector('#ended')?.textContent,
+    link: document.querySelector('#ended a')?.getAttribute('href'),
+}));
+export const endedPage = { form: false, resize: false, text: 'Program skončil. Zpět na seznam programů', link: 'index.html' };
+
+// A press at the first point, moves through the others, the release at the last (client-area
+// pixels).
+export async function slide(page, ...points) {
+    const at = [];
+    for (const [x, y] of points) at.push(await formPoint(page, x, y));
+    await page.mouse.move(at[0].x, at[0].y);
+    await page.mouse.down();
+    for (const p of at.slice(1)) await page.mouse.move(p.x, p.y, { steps: 3 });
+    await page.mouse.up();
+    await settle(page);
+}
+
+// A drag that begins on the page outside the form, left of it, and is released at a point of
+// the client area: none of the form's, as a desktop's pointer grab keeps a drag from outside
+// away from a window.
+export async function dragFromOutside(page, x, y) {
+    const form = await page.locator('#form').boundingBox();
+    const to = await formPoint(page, x, y);
+    await page.mouse.move(form.x - 20, form.y + 100);
+    await page.mouse.down();
+    await page.mouse.move(to.x, to.y, { steps: 5 });
+    await page.mouse.up();
+    await settle(page);
+}
+
+// Chromium's role and name of each control's element (an option's radio input), or null
+// where the tree leaves it out (not shown).
+export async function pageSpoken(page, controls) {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Accessibility.enable');
+    const { root } = await cdp.send('DOM.getDocument', { depth: 0 });
+    const read = [];
+    for (const c of controls) {
+        const index = c.index >= 0 ? `[data-index="${c.index}"]` : ':not([data-index])';
+        const selector = `#form [data-control="${c.control}"]${index}${c.role === 'radio' ? ' input' : ''}`;
+        const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector });
+        assert.ok(nodeId, `an element for ${selector}`);
+        const { nodes: [n] } = await cdp.send('Accessibility.getPartialAXTree', { nodeId, fetchRelatives: false });
+        read.push(n.ignored ? { control: c.control, index: c.index, shown: false } :
+            { control: c.control, index: c.index, shown: true, role: n.role?.value, name: n.name?.value ?? '' });
+    }
+    await cdp.detach();
+    return read;
+}
+
+// The runtime's tables (the function library's data, which the desktop reads too): one
+// row a line, its quoted fields in order.
+export function runtimeTable(file) {
+    return readFileSync(path.join(root, 'runtime/library', file), 'utf8').split('\n')
+        .filter((l) => l.startsWith('{'))
+        .map((l) => [...l.matchAll(/"([^"]*)"|'(.)'/g)].map((m) => m[1] ?? m[2]));
 }

@@ -200,8 +200,8 @@ TEST_F(PageFormTest, EndAndTheCloseButtonLeaveTheEndedPage) {
     EXPECT_EQ(take({"ended"}), std::vector<std::string>{"ended"});
 }
 
-// Named as the desktop names them: a text box by the label laid out for it (after it, as in
-// brickfall), which the page points at; a picture by its layout name, a brick with its index.
+// Named as the desktop names them: a text box by the label laid out for it (even after it in
+// the layout), which the page points at; a picture by its layout name, a brick with its index.
 class NamedForm final : public Form {
 public:
     explicit NamedForm(Environment& env)
