@@ -10,6 +10,10 @@ var RtBridge = {
         rtPage().paintText(left, top, w, h, x, y, UTF8ToString(text),
                            {families: UTF8ToString(families), px, bold, italic, underline}, width);
     },
+    rt_paint_runs__deps: ['$rtPage'],
+    rt_paint_runs: function(color, runs, count) {
+        rtPage().paintRuns(color, HEAP32.subarray(runs >> 2, (runs >> 2) + 4 * count));
+    },
     rt_text_width__deps: ['$rtPage'],
     rt_text_width: function(text, families, px, bold, italic) {
         return rtPage().textWidth(UTF8ToString(text), {families: UTF8ToString(families), px, bold, italic});
@@ -20,6 +24,10 @@ var RtBridge = {
         HEAPF64[out >> 3] = v.ascent;
         HEAPF64[(out >> 3) + 1] = v.descent;
         HEAPF64[(out >> 3) + 2] = v.lineSpacing;
+    },
+    rt_language__deps: ['$rtPage'],
+    rt_language: function(buffer, size) {
+        stringToUTF8(rtPage().language(), buffer, size);
     },
     rt_locale__deps: ['$rtPage'],
     rt_locale: function(buffer, size) {
