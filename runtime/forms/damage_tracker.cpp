@@ -55,19 +55,21 @@ void DamageTracker::damage(const PixelBox& box, const Screen& screen) {
 
 PixelBox DamageTracker::extent(const Control& control, const Screen& screen) {
     Known* k = find(control);
-    if (!k)
-        return painter_.extent(control, screen);
+    return k ? extent(control, *k, screen) : painter_.extent(control, screen);
+}
+
+PixelBox DamageTracker::extent(const Control& control, Known& k, const Screen& screen) {
     if (!(screen == extentScreen_)) {
         // A line's pixels are clamped to the screen, and the scale may have changed.
         for (auto& [c, other] : known_)
             other.extentKept = false;
         extentScreen_ = screen;
     }
-    if (!k->extentKept) {
-        k->extent = painter_.extent(control, screen);
-        k->extentKept = true;
+    if (!k.extentKept) {
+        k.extent = painter_.extent(control, screen);
+        k.extentKept = true;
     }
-    return k->extent;
+    return k.extent;
 }
 
 void DamageTracker::paint(const FormHost& host, const Screen& screen, const PixelBox& area,
@@ -84,7 +86,7 @@ Region DamageTracker::flush(const Screen& screen, const std::optional<PixelBox>&
         k->changed = false;
         if (changed)
             changed->push_back(c);
-        const PixelBox now = c->shown() ? extent(*c, screen) : PixelBox{};
+        const PixelBox now = c->shown() ? extent(*c, *k, screen) : PixelBox{};
         if (!(k->placeDamaged && now == k->painted))
             damage(now, screen);
         k->placeDamaged = false;
@@ -110,7 +112,7 @@ void DamageTracker::painted(const Region& region, const Screen& screen) {
         k->placeDamaged = false;
         PixelBox& on = k->painted;
         const PixelBox now =
-            c->shown() ? extent(*c, screen).intersected(screen.client()) : PixelBox{};
+            c->shown() ? extent(*c, *k, screen).intersected(screen.client()) : PixelBox{};
         const bool drawn = now.intersects(bounds);
         const bool covered = on.empty() || (on.intersects(bounds) && regionCovers(region, on));
         if (covered)

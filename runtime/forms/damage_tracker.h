@@ -56,6 +56,7 @@ private:
         bool placeDamaged = false; // `painted` is in the damage since the last flush or paint
     };
     Known* find(const Control& control);
+    PixelBox extent(const Control& control, Known& known, const Screen& screen);
 
     Painter& painter_;
     std::unordered_map<const Control*, Known> known_;

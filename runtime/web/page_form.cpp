@@ -290,20 +290,25 @@ void PageForm::controlRemoved(Control& control) {
 }
 
 void PageForm::controlChanged(Control& control, Aspect aspect) {
+    const bool inTabOrder = aspect == Aspect::Visibility || aspect == Aspect::Enabled;
+    // A drawn control is the tracker's once announced (a brick is changed a few times as it
+    // is loaded: one lookup each).
+    if (!control.isNative()) {
+        if (damage_.changed(control, screen()) && inTabOrder)
+            tabOrderStale_ = true;
+        return;
+    }
     auto it = entries_.find(&control);
     if (it == entries_.end())
         return; // not announced yet: still being built
-    Entry& entry = it->second;
-    const int id = entry.id;
-    if (aspect == Aspect::Visibility || aspect == Aspect::Enabled)
+    const int id = it->second.id;
+    if (inTabOrder)
         tabOrderStale_ = true;
     if (const std::optional<NativeRecord> r = nativeRecord(control, screen())) {
         if (aspect == Aspect::Style)
             sendFont(id, *r);
         update(id, *r);
-        return;
     }
-    damage_.changed(control, screen());
 }
 
 // A DOM control shows its record; the element over a drawn one carries its spoken name.
