@@ -4,7 +4,7 @@
 # the directory once with emscripten's CMake wrapper, and builds everything or the targets
 # named. Gives build/web/bin/NAME.js and NAME.wasm for each program, and forms-runtime.js.
 source "$(dirname "$0")/setup.sh"
-RT_PACKAGES=(emscripten node-acorn nodejs libgtest-dev)
+RT_PACKAGES=(emscripten node-acorn nodejs libgtest-dev esbuild)
 rt_install_packages
 # Debian's emscripten finds acorn there, also when the machine's node is not Debian's.
 export NODE_PATH=/usr/share/nodejs

@@ -7,9 +7,12 @@ extern "C" {
 void rt_open(const char* caption, int width, int height, std::uint32_t color);
 void rt_caption(const char* caption);
 void rt_back_color(std::uint32_t color);
-// kind: "commandbutton", "textbox", "optionbutton", "frame", or the ARIA role of a drawn
-// control ("note", "img", "button", "separator").
-void rt_element(int id, const char* kind, const char* name, int index, int group);
+// A native control's DOM element, by its record's role ("button", "textbox", "option",
+// "group"); group: the element of the frame it stands in (0: the form's), an option's group.
+void rt_native(int id, const char* role, const char* name, int index, int group);
+// The element over a drawn control's pixels, with its ARIA role ("note", "img", "button",
+// "separator"; "textbox", "radio", "group" for the native kinds' roles).
+void rt_drawn(int id, const char* role, const char* name, int index);
 void rt_update(int id, int x, int y, int w, int h, bool visible, bool enabled, const char* text,
                bool value);
 // A DOM control's name for assistive technology where its content does not give it: an
@@ -30,20 +33,23 @@ void rt_focus(int id);
 // while it is in the order, -n while it is out (hidden or disabled).
 void rt_tab_index(int id, int n);
 void rt_picture(int id, int width, int height, const std::uint32_t* argb);
-void rt_paint_begin(int x, int y, int w, int h, std::uint32_t color);
+// A repaint of the box: what follows, the display list's primitives, is clipped to it.
+void rt_paint_begin(int x, int y, int w, int h);
 void rt_paint_end();
+void rt_fill(int x, int y, int w, int h, std::uint32_t color);
 // One line of a caption laid out by the core, its baseline's left end at x, y, within the
 // box left, top, w by h; width is its advance (for an underline).
 void rt_paint_text(int left, int top, int w, int h, double x, double y, const char* text,
-                   const char* families, int px, bool bold, bool italic, bool underline, double width);
+                   const char* families, int px, bool bold, bool italic, bool underline,
+                   double width);
 // Text as the page draws it (the core's text layout measures through these): the advance of
 // a line of text, and the font's ascent, descent and line spacing, out[0..2].
 double rt_text_width(const char* text, const char* families, int px, bool bold, bool italic);
 void rt_font_vertical(const char* families, int px, bool bold, bool italic, double* out);
-void rt_paint_border(int x, int y, int w, int h);
 // The picture's top left w by h pixels at x, y.
 void rt_paint_picture(int id, int x, int y, int w, int h);
-void rt_paint_line(int x1, int y1, int x2, int y2, std::uint32_t color);
+// Whole pixels in one colour (a line's, a border's): count runs of x, y, w, h.
+void rt_paint_runs(std::uint32_t color, const int* runs, int count);
 void rt_timer_start(int id, int interval);
 void rt_timer_stop(int id);
 double rt_now();

@@ -4,8 +4,11 @@
 #include "page_calls.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
+#include <optional>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 namespace rt::web {
 namespace {
@@ -29,48 +32,53 @@ const char* cssFamilies(const Font& f) {
     return css;
 }
 
-// The font of a native kind, which the page's element shows.
-const Font* fontOf(const Control& c) {
-    switch (c.kind()) {
-    case Kind::CommandButton:
-        return &static_cast<const CommandButton&>(c).Font.get();
-    case Kind::TextBox:
-        return &static_cast<const TextBox&>(c).Font.get();
-    case Kind::OptionButton:
-        return &static_cast<const OptionButton&>(c).Font.get();
-    case Kind::Frame:
-        return &static_cast<const Frame&>(c).Font.get();
-    default:
-        return nullptr;
+// A native control's element on the page, by its record's role: one case each, so that a
+// new role is a compile error here until the page has an element for it (js/roles.js).
+const char* nativeElement(NativeRole role) {
+    switch (role) {
+    case NativeRole::Button:
+        return "button";
+    case NativeRole::TextBox:
+        return "textbox";
+    case NativeRole::Option:
+        return "option";
+    case NativeRole::Group:
+        return "group";
     }
+    return "";
 }
 
-// The element that realises a control: a DOM control for a native kind, else the ARIA
-// role of the element over a drawn one's pixels.
-const char* realisation(const Control& c) {
-    switch (c.role()) {
+// The ARIA role of the element over a drawn control's pixels. The last three are the native
+// kinds' roles, which no drawn control has today; each has its ARIA role all the same.
+const char* ariaRole(Role role) {
+    switch (role) {
     case Role::Button:
-        return c.isNative() ? "commandbutton" : "button";
-    case Role::EditableText:
-        return "textbox";
-    case Role::RadioButton:
-        return "optionbutton";
-    case Role::Grouping:
-        return "frame";
+        return "button";
     case Role::StaticText:
         return "note";
     case Role::Separator:
         return "separator";
     case Role::Graphic:
-        break;
+        return "img";
+    case Role::EditableText:
+        return "textbox";
+    case Role::RadioButton:
+        return "radio";
+    case Role::Grouping:
+        return "group";
     }
-    return "img";
+    return "";
 }
 
-// A drawn control that nothing names and that takes no focus (a control array's brick): its
-// ARIA element may join the page after the frame that first shows it.
+void sendFont(int id, const NativeRecord& r) {
+    rt_font(id, cssFamilies(r.font), r.pixelSize, r.font.bold, r.font.italic, r.font.underline);
+}
+
+// A drawn control that nothing names (static text may name a text box) and that takes no
+// focus (a control array's brick): its ARIA element may join the page after the frame that
+// first shows it.
 bool mayWaitForAria(const Control& c) {
-    return !c.isNative() && !c.takesFocus() && c.kind() != Kind::Label;
+    return !c.isNative() && !c.takesFocus() && c.role() != Role::StaticText;
 }
 
 // A flush that changes more drawn controls than this leaves the ARIA elements of those that
@@ -92,62 +100,33 @@ FontVertical PageTextMetrics::vertical(const Font& font, int pixelSize) const {
     return {out[0], out[1], out[2]};
 }
 
-// Paints a drawn control on the page's canvas, or only measures what it would cover.
-class PageCanvas final : public Canvas {
-public:
-    PageCanvas(PageForm& page, bool draw) : page_(page), draw_(draw) {}
-    PixelRect covered;
+namespace {
 
-    void text(const Rect& box, const std::string& text, const Font& font, int alignment) override {
-        const PixelRect r = page_.pixelRect(box);
-        covered = covered.united(r);
-        if (!draw_)
-            return;
-        const TextLayout& layout = page_.layouts_.get(text, font, r.w, r.h, alignment);
-        for (const TextLine& line : layout.lines)
-            rt_paint_text(r.x, r.y, r.w, r.h, r.x + line.x, r.y + line.baseline, line.text.c_str(),
-                          cssFamilies(font), layout.pixelSize, font.bold, font.italic,
-                          font.underline, line.width);
+// The display list's primitives as the page's paint calls, one overload each.
+struct Replay {
+    PageForm& page;
+    void operator()(const draw::Fill& f) const {
+        rt_fill(f.box.x, f.box.y, f.box.w, f.box.h, f.colour);
     }
-    void border(const Rect& box) override {
-        const PixelRect r = page_.pixelRect(box);
-        covered = covered.united(r);
-        if (draw_)
-            rt_paint_border(r.x, r.y, r.w, r.h);
+    void operator()(const draw::GlyphRun& g) const {
+        rt_paint_text(g.clip.x, g.clip.y, g.clip.w, g.clip.h, g.x, g.baseline, g.text.c_str(),
+                      cssFamilies(g.font), g.pixelSize, g.font.bold, g.font.italic,
+                      g.font.underline, g.width);
     }
-    void picture(const Rect& box, const Picture& picture) override {
-        // At its own size, nothing of it past the box.
-        const PixelRect r = page_.pixelRect(box);
-        const PixelRect shown{r.x, r.y, std::min(picture.width(), r.w),
-                              std::min(picture.height(), r.h)};
-        covered = covered.united(shown);
-        if (draw_)
-            rt_paint_picture(page_.pictureId(picture), r.x, r.y, shown.w, shown.h);
+    void operator()(const draw::Image& i) const {
+        rt_paint_picture(page.pictureId(i.picture), i.place.x, i.place.y, i.place.w, i.place.h);
     }
-    void line(double x1, double y1, double x2, double y2, Color colour) override {
-        const double k = page_.form().unitsPerPixel();
-        const int px1 = clampPixel(x1 / k), py1 = clampPixel(y1 / k);
-        const int px2 = clampPixel(x2 / k), py2 = clampPixel(y2 / k);
-        // One pixel wide about its ends.
-        covered = covered.united({std::min(px1, px2) - 1, std::min(py1, py2) - 1,
-                                  std::abs(px2 - px1) + 3, std::abs(py2 - py1) + 3});
-        if (draw_)
-            rt_paint_line(px1, py1, px2, py2, colour);
+    void operator()(const draw::PixelRuns& r) const {
+        // Four ints a run, read by the page from the wasm's memory.
+        static_assert(sizeof(PixelRun) == 4 * sizeof(int) && std::is_standard_layout_v<PixelRun>);
+        rt_paint_runs(r.colour, reinterpret_cast<const int*>(r.runs.data()), int(r.runs.size()));
     }
-
-private:
-    PageForm& page_;
-    bool draw_;
+    // The page shows a drawn control's focus frame as an element of its own, only while that
+    // control's element has the keyboard's focus (syncFocusFrame): the painter is given none.
+    void operator()(const draw::FocusFrame&) const {}
 };
 
-PixelRect PixelRect::united(const PixelRect& o) const {
-    if (empty())
-        return o;
-    if (o.empty())
-        return *this;
-    const int l = std::min(x, o.x), t = std::min(y, o.y);
-    return {l, t, std::max(x + w, o.x + o.w) - l, std::max(y + h, o.y + o.h) - t};
-}
+} // namespace
 
 PageForm::PageForm(Form& form) : form_(form), host_(form) {
     const FormLayout& l = form.layout();
@@ -171,18 +150,6 @@ Control* PageForm::control(int id) const {
 int PageForm::idOf(const Control& control) const {
     auto it = entries_.find(&control);
     return it == entries_.end() ? 0 : it->second.id;
-}
-
-PixelRect PageForm::pixelRect(const Rect& r) const {
-    const double k = form_.unitsPerPixel();
-    return {clampPixel(r.left / k), clampPixel(r.top / k), std::max(0, clampPixel(r.width / k)),
-            std::max(0, clampPixel(r.height / k))};
-}
-
-PixelRect PageForm::drawnRect(const Control& control) {
-    PageCanvas extent(*this, false);
-    control.paint(extent);
-    return extent.covered;
 }
 
 void PageForm::start() {
@@ -220,15 +187,14 @@ void PageForm::acted(int id, bool release) {
 
 void PageForm::typed(int id, const std::string& text) {
     Control* c = control(id);
-    if (c && c->kind() == Kind::TextBox && !host_.userSetText(static_cast<TextBox&>(*c), text))
+    if (c && !userTyped(host_, *c, text))
         sync(*c); // refused: the box shows the program's text again
     flush();
 }
 
 void PageForm::selected(int id) {
-    Control* c = control(id);
-    if (c && c->kind() == Kind::OptionButton) {
-        host_.userSelect(static_cast<OptionButton&>(*c));
+    if (Control* c = control(id)) {
+        userChose(host_, *c);
         // The handler may have unloaded it; else it shows what the program holds.
         if (control(id) == c)
             sync(*c);
@@ -248,7 +214,7 @@ void PageForm::resized(int width, int height) {
     client_ = {0, 0, width, height};
     // The page asks for every pixel again also when a font has loaded or the pixel ratio
     // changed: text is measured anew.
-    layouts_.clear();
+    painter_.clearLayouts();
     const double k = form_.unitsPerPixel();
     host_.resizeClient(toSingle(width * k), toSingle(height * k));
     damage(client_);
@@ -266,28 +232,20 @@ void PageForm::controlAdded(Control& control) {
     const int id = int(byId_.size());
     Entry& entry = entries_[&control];
     entry.id = id;
-    // Options of one container form one group of radio buttons.
-    const int group =
-        control.kind() == Kind::OptionButton
-            ? (&control.parent() == &form_ ? 0 : idOf(static_cast<const Frame&>(control.parent())))
-            : 0;
-    if (control.isNative()) {
+    if (const std::optional<NativeRecord> r = nativeRecord(control, screen())) {
         entry.announced = true;
-        rt_element(id, realisation(control), control.name().c_str(), control.Index(), group);
+        // The frame it stands in: an option's group of radio buttons.
+        rt_native(id, nativeElement(r->role), r->name.c_str(), r->index,
+                  r->group ? idOf(*r->group) : 0);
+        sendFont(id, *r);
+        sendActions(control, id);
+        update(id, *r);
     } else {
         // Made at the flush in the order they were loaded, or part of them after its frame.
         queueAria(control, entry);
-    }
-    if (const Font* f = fontOf(control))
-        rt_font(id, cssFamilies(*f), layoutPixelSize(*f), f->bold, f->italic, f->underline);
-    if (control.isNative())
-        sendActions(control, id);
-    // A drawn control is placed at the flush, once, whatever its handler changes meanwhile
-    // (a control array's new element is moved and shown right after it is loaded).
-    // Its place is found and damaged at the flush, once.
-    if (control.isNative()) {
-        sync(control, id);
-    } else {
+        // Placed at the flush, once, whatever its handler changes meanwhile (a control
+        // array's new element is moved and shown right after it is loaded); its place is
+        // found and damaged then.
         entry.changed = true;
         changed_.push_back(&control);
     }
@@ -316,13 +274,12 @@ void PageForm::controlChanged(Control& control, Aspect aspect) {
         return; // not announced yet: still being built
     Entry& entry = it->second;
     const int id = entry.id;
-    if (aspect == Aspect::Style)
-        if (const Font* f = fontOf(control))
-            rt_font(id, cssFamilies(*f), layoutPixelSize(*f), f->bold, f->italic, f->underline);
     if (aspect == Aspect::Visibility || aspect == Aspect::Enabled)
         tabOrderStale_ = true;
-    if (control.isNative()) {
-        sync(control, id);
+    if (const std::optional<NativeRecord> r = nativeRecord(control, screen())) {
+        if (aspect == Aspect::Style)
+            sendFont(id, *r);
+        update(id, *r);
         return;
     }
     // The old place is repainted now, the new one at the flush: a control moved in steps
@@ -334,33 +291,40 @@ void PageForm::controlChanged(Control& control, Aspect aspect) {
     }
 }
 
-// A DOM control shows its text; the element over a drawn one carries its spoken name.
+// A DOM control shows its record; the element over a drawn one carries its spoken name.
 void PageForm::sync(const Control& control) {
     sync(control, idOf(control));
 }
 
 void PageForm::sync(const Control& control, int id) {
-    const PixelRect r = pixelRect(control.bounds());
-    const bool value =
-        control.kind() == Kind::OptionButton && static_cast<const OptionButton&>(control).Value;
-    const std::string text = control.isNative() ? control.text() : control.spokenName();
-    rt_update(id, r.x, r.y, r.w, r.h, control.shown(), control.Enabled, text.c_str(), value);
+    if (const std::optional<NativeRecord> r = nativeRecord(control, screen())) {
+        update(id, *r);
+        return;
+    }
+    const PixelBox b = pixelBox(control.bounds());
+    rt_update(id, b.x, b.y, b.w, b.h, control.shown(), control.Enabled,
+              control.spokenName().c_str(), false);
+}
+
+void PageForm::update(int id, const NativeRecord& r) {
+    rt_update(id, r.box.x, r.box.y, r.box.w, r.box.h, r.shown, r.enabled, r.text.c_str(), r.value);
 }
 
 // A DOM control is named by what it shows, as the desktop's widget is, unless the layout
 // names it; a text box by the label laid out for it (its element, which the page points at).
 void PageForm::syncNames() {
     namesStale_ = false;
+    const Screen sc = screen();
     for (const auto& [c, entry] : entries_) {
-        const int id = entry.id;
-        if (!c->isNative())
+        const std::optional<NativeRecord> r = nativeRecord(*c, sc);
+        if (!r)
             continue;
-        const Control* label = c->labelledBy();
-        SentName now{label ? std::string() : c->accessibleName(), label ? idOf(*label) : 0};
+        const SentName now = r->labelledBy ? SentName{{}, idOf(*r->labelledBy)}
+                                           : SentName{r->accessibleName.value_or(""), 0};
         auto [sent, added] = names_.emplace(c, now);
         if (added ? (!now.label.empty() || now.labelledBy) : sent->second != now) {
             sent->second = now;
-            rt_name(id, now.label.c_str(), now.labelledBy);
+            rt_name(entry.id, now.label.c_str(), now.labelledBy);
         }
     }
 }
@@ -417,7 +381,7 @@ void PageForm::syncAria(std::size_t most) {
         e.queued = false;
         if (!e.announced) {
             e.announced = true;
-            rt_element(e.id, realisation(*c), c->name().c_str(), c->Index(), 0);
+            rt_drawn(e.id, ariaRole(c->role()), c->name().c_str(), c->Index());
             sendActions(*c, e.id);
         }
         sync(*c, e.id);
@@ -442,12 +406,8 @@ void PageForm::ariaLater() {
 // Where a drawn control with the focus shows its frame (the page shows it while its element
 // has the keyboard's focus), sent where it changed.
 void PageForm::syncFocusFrame() {
-    const Control* c = form_.focused();
-    SentFrame now{};
-    if (c && !c->isNative() && c->shown()) {
-        const PixelRect r = pixelRect(c->bounds());
-        now = {idOf(*c), focusFrameFor(r.x, r.y, r.w, r.h, client_.w, client_.h)};
-    }
+    const std::optional<PixelBox> box = focusFrameBox(form_, screen());
+    const SentFrame now = box ? SentFrame{idOf(*form_.focused()), *box} : SentFrame{};
     if (now != frame_) {
         frame_ = now;
         rt_focus_frame(now.id, now.frame.x, now.frame.y, now.frame.w, now.frame.h);
@@ -481,7 +441,7 @@ void PageForm::announce(const std::string& text) {
     rt_announce(text.c_str());
 }
 
-void PageForm::damage(const PixelRect& rect) {
+void PageForm::damage(const PixelBox& rect) {
     if (!rect.intersects(client_) || (damage_.size() == 1 && damage_[0].covers(client_)))
         return;
     if (rect.covers(client_))
@@ -503,13 +463,13 @@ int PageForm::pictureId(const Picture& picture) {
 // their union, once, where that is not much larger than the two: one pass over the controls
 // and no pixel painted twice.
 namespace {
-void mergeOverlapping(std::vector<PixelRect>& rects) {
-    const auto area = [](const PixelRect& r) { return std::int64_t(r.w) * r.h; };
+void mergeOverlapping(Region& rects) {
+    const auto area = [](const PixelBox& r) { return std::int64_t(r.w) * r.h; };
     for (bool merged = true; merged;) {
         merged = false;
         for (std::size_t i = 0; i < rects.size() && !merged; ++i)
             for (std::size_t j = i + 1; j < rects.size() && !merged; ++j) {
-                const PixelRect u = rects[i].united(rects[j]);
+                const PixelBox u = rects[i].united(rects[j]);
                 if (rects[i].intersects(rects[j]) &&
                     area(u) <= 2 * (area(rects[i]) + area(rects[j]))) {
                     rects[i] = u;
@@ -529,7 +489,7 @@ void PageForm::flush() {
             continue; // removed, or listed twice
         Entry& e = it->second;
         e.changed = false;
-        e.painted = drawnRect(*c);
+        e.painted = painter_.extent(*c, screen());
         if (c->shown())
             damage(e.painted);
         if (e.queued || (mass && mayWaitForAria(*c)))
@@ -556,27 +516,25 @@ void PageForm::flush() {
         return;
     if (damage_.size() > 64) {
         // Many small rectangles cost more to track than their union does to paint.
-        PixelRect all;
-        for (const PixelRect& r : damage_)
-            all = all.united(r);
-        damage_.assign(1, all);
+        damage_.assign(1, boundingBox(damage_));
     }
     mergeOverlapping(damage_);
-    // Where each drawn control paints, as found when it last changed.
-    std::vector<std::pair<const Control*, PixelRect>> drawn;
-    for (const Control* c : host_.stacking())
-        if (!c->isNative() && c->shown())
-            if (auto it = entries_.find(c); it != entries_.end())
-                drawn.emplace_back(c, it->second.painted);
-    for (const PixelRect& region : damage_) {
-        rt_paint_begin(region.x, region.y, region.w, region.h, form_.BackColor);
-        PageCanvas canvas(*this, true);
-        for (const auto& [c, r] : drawn)
-            if (r.intersects(region))
-                c->paint(canvas);
+    const Screen sc = screen();
+    DisplayList list;
+    for (const PixelBox& region : damage_) {
+        rt_paint_begin(region.x, region.y, region.w, region.h);
+        list.clear();
+        painter_.paint(host_, sc, region, std::nullopt, list);
+        replay(list);
         rt_paint_end();
     }
     damage_.clear();
+}
+
+void PageForm::replay(const DisplayList& list) {
+    const Replay r{*this};
+    for (const Primitive& p : list)
+        std::visit(r, p);
 }
 
 } // namespace rt::web

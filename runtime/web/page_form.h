@@ -1,9 +1,12 @@
 #pragma once
-// Puts a Form on a web page: the client area (#form) is one canvas that paints the drawn
-// controls (labels, images, lines, picture boxes) where they changed, with an ARIA element
-// over each; buttons, text boxes, option buttons and frames are DOM elements. The page's
-// side lives in js/forms-runtime.js; this side decides what is shown where.
+// Puts a Form on a web page: the client area (#form) is one canvas on which the page replays
+// the core's display list of the drawn controls (labels, images, lines, picture boxes) where
+// they changed, with an ARIA element over each; the native controls (buttons, text boxes,
+// options, frames) are DOM elements made from the core's records of them. The page's side
+// lives in js/forms-runtime.js; this side decides what is shown where.
+#include "forms/display_list.h"
 #include "forms/form.h"
+#include "forms/native_record.h"
 #include "forms/text_layout.h"
 
 #include <string>
@@ -11,20 +14,6 @@
 #include <vector>
 
 namespace rt::web {
-
-// A rectangle in CSS pixels of the client area.
-struct PixelRect {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool empty() const { return w <= 0 || h <= 0; }
-    bool intersects(const PixelRect& o) const {
-        return !empty() && !o.empty() && x < o.x + o.w && o.x < x + w && y < o.y + o.h &&
-               o.y < y + h;
-    }
-    bool covers(const PixelRect& o) const {
-        return x <= o.x && y <= o.y && x + w >= o.x + o.w && y + h >= o.y + o.h;
-    }
-    PixelRect united(const PixelRect& o) const;
-};
 
 // Text measured as the page draws it, on its canvas.
 class PageTextMetrics final : public TextMetrics {
@@ -40,7 +29,9 @@ public:
     PageForm(const PageForm&) = delete;
 
     Form& form() const { return form_; }
-    PixelRect pixelRect(const Rect& scaleRect) const;
+    // The client area as the page has it: its scale and size in CSS pixels.
+    Screen screen() const { return {form_.unitsPerPixel(), client_.w, client_.h}; }
+    PixelBox pixelBox(const Rect& scaleRect) const { return screen().pixelBox(scaleRect); }
     // The page's id of a picture, sent to it the first time.
     int pictureId(const Picture& picture);
 
@@ -81,6 +72,7 @@ private:
     int idOf(const Control& control) const;
     void sync(const Control& control);
     void sync(const Control& control, int id);
+    void update(int id, const NativeRecord& record);
     void syncTabOrder();
     void syncNames();
     void syncFocusFrame();
@@ -88,17 +80,17 @@ private:
     void queueAria(const Control& control, Entry& entry);
     void sendActions(const Control& control, int id);
     void syncAria(std::size_t most);
-    void damage(const PixelRect& rect);
-    PixelRect drawnRect(const Control& control);
+    void damage(const PixelBox& rect);
+    void replay(const DisplayList& list);
 
     Form& form_;
     FormHost host_;
-    PixelRect client_;
+    PixelBox client_;
     // What this side keeps of each control, found with one lookup: a form may have thousands,
     // each changed a few times as it is loaded.
     struct Entry {
         int id = 0;
-        PixelRect painted;      // where a drawn control last painted
+        PixelBox painted;       // where a drawn control last painted
         bool changed = false;   // listed in changed_
         bool queued = false;    // listed in ariaQueue_
         bool announced = false; // the page has its element
@@ -108,7 +100,7 @@ private:
     std::unordered_map<const Control*, int> tabIndex_; // as the page has it
     // Drawn controls changed since the last flush (a removed one stays listed, its entry gone).
     std::vector<const Control*> changed_;
-    std::vector<PixelRect> damage_;
+    Region damage_;
     struct SentPicture {
         Picture picture; // keeps its data alive, so that no other picture takes its address
         int id;
@@ -131,13 +123,12 @@ private:
     bool namesStale_ = false;
     struct SentFrame {
         int id = 0; // the element with the frame, 0 for none
-        FocusFrame frame{};
+        PixelBox frame{};
         bool operator==(const SentFrame&) const = default;
     };
     SentFrame frame_;
-    friend class PageCanvas;
     PageTextMetrics textMetrics_;
-    TextLayouts layouts_{textMetrics_};
+    Painter painter_{textMetrics_};
 };
 
 } // namespace rt::web

@@ -23,7 +23,7 @@ const timeRuntime = () => {
         const page = globalThis.FormsRuntime;
         if (!page || page.wrapped) return;
         page.wrapped = true;
-        for (const name of ['element', 'update', 'commit', 'name', 'tabIndex', 'ariaLater'])
+        for (const name of ['native', 'drawn', 'update', 'commit', 'name', 'tabIndex', 'ariaLater'])
             if (page[name]) {
                 const original = page[name];
                 page[name] = function (...args) {

@@ -10,6 +10,10 @@ var RtBridge = {
         rtPage().paintText(left, top, w, h, x, y, UTF8ToString(text),
                            {families: UTF8ToString(families), px, bold, italic, underline}, width);
     },
+    rt_paint_runs__deps: ['$rtPage'],
+    rt_paint_runs: function(color, runs, count) {
+        rtPage().paintRuns(color, HEAP32.subarray(runs >> 2, (runs >> 2) + 4 * count));
+    },
     rt_text_width__deps: ['$rtPage'],
     rt_text_width: function(text, families, px, bold, italic) {
         return rtPage().textWidth(UTF8ToString(text), {families: UTF8ToString(families), px, bold, italic});

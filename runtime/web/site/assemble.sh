@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # assemble.sh BIN_DIR ICON_DIR OUT_DIR: writes the static site into OUT_DIR.
-#   BIN_DIR   the web build's NAME.js and NAME.wasm for every program (and forms-runtime.js)
+#   BIN_DIR   the web build's NAME.js and NAME.wasm for every program (and forms-runtime.js,
+#             the page runtime's modules bundled, with its map)
 #   ICON_DIR  the desktop build's icons (ICON_DIR/48x48/apps/NAME.png)
 # One page per program of programs.list, the index with each program's icon and its Czech
 # name and line from its desktop entry (DIR/NAME.desktop beside the program's sources: one
@@ -24,9 +25,20 @@ for tool in esbuild brotli gzip; do
 done
 
 # minify SOURCE OUT: SOURCE's JavaScript or CSS minified into OUT, OUT.map beside it (with the
-# source in it), which a browser's developer tools load and a page never does.
+# source in it), which a browser's developer tools load and a page never does. Minified from
+# a copy in src/ beside the output, so that the map names its sources inside the site's
+# folder (src/NAME; a bundle's map, SOURCE.map, is followed to the modules it names beside
+# it: src/forms-runtime/*.js), not where the build keeps them.
 minify() {
-    esbuild "$1" --minify --charset=utf8 --sourcemap --log-level=warning --outfile="$2"
+    local name dir
+    name=$(basename "$2")
+    dir=$(mktemp -d "$work/min.XXXXXX")
+    mkdir "$dir/src"
+    cp "$1" "$dir/src/$name"
+    [ ! -f "$1.map" ] || cp "$1.map" "$dir/src/$(basename "$1").map"
+    (cd "$dir" && esbuild "src/$name" --minify --charset=utf8 --sourcemap --log-level=warning --outfile="$name")
+    mv "$dir/$name" "$dir/$name.map" "$(dirname "$2")/"
+    rm -rf "$dir"
 }
 
 html_escape() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's/"/\&quot;/g'; }

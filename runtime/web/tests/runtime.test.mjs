@@ -1,9 +1,11 @@
 // What the page runtime does for every program, through real pages: a tick held by a message
 // box, the close button, the focus ring and the tab order (each program's own, from its
-// use.json). What a page runtime does for one program's form (its message boxes, the corner
+// use.json), a method for every page call and an element for every role the backend sends. What a page runtime does for one program's form (its message boxes, the corner
 // handle, a new pixel ratio, a press that slides off a control) is in that program's page test.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
 import * as h from './harness.mjs';
 import { play, programs } from './uses.mjs';
 
@@ -120,3 +122,46 @@ for (const { name, use } of programs) {
         await page.close();
     });
 }
+
+test('the page runtime has a method for every call of page_calls.h, and an element for every role the backend sends', async () => {
+    const { parseHeader, methodOf } = await import('../page_calls.mjs');
+    const calls = parseHeader(readFileSync(path.join(h.root, 'runtime/web/page_calls.h'), 'utf8'));
+    assert.ok(calls.length > 30);
+    // The roles page_form.cpp sends, read from its two switches over them.
+    const backend = readFileSync(path.join(h.root, 'runtime/web/page_form.cpp'), 'utf8');
+    const returned = (fn) => {
+        const at = backend.indexOf(`const char* ${fn}(`);
+        return [...backend.slice(at, backend.indexOf('\n}\n', at)).matchAll(/return "(\w+)";/g)].map((m) => m[1]);
+    };
+    const native = returned('nativeElement'), drawn = returned('ariaRole');
+    assert.deepEqual([native.length, drawn.length], [4, 7]);
+    const page = await h.openProgram(site.context, site.server.url, 'webfixture');
+    const missing = await page.evaluate((methods) => methods.filter((m) => typeof globalThis.FormsRuntime[m] !== 'function'),
+        calls.map((c) => methodOf(c.name)));
+    assert.deepEqual(missing, []);
+    // Each role is made (a role the page lacks throws here), and one it does not know is refused.
+    const refused = await page.evaluate(({ native, drawn }) => {
+        const rt = globalThis.FormsRuntime;
+        let id = 9000;
+        for (const role of native) {
+            rt.native(++id, role, `probe${id}`, -1, 0);
+            rt.remove(id);
+        }
+        for (const role of drawn) {
+            rt.drawn(++id, role, `probe${id}`, -1);
+            rt.remove(id);
+        }
+        return [() => rt.native(9100, 'slider', 'probe', -1, 0), () => rt.drawn(9101, 'slider', 'probe', -1)].map((make) => {
+            try {
+                make();
+                return null;
+            } catch (e) {
+                return e.message;
+            }
+        });
+    }, { native, drawn });
+    assert.match(refused[0] ?? '', /no element for a native control of role "slider"/);
+    assert.match(refused[1] ?? '', /no element for a drawn control of role "slider"/);
+    await h.assertClean(page, site.server.url);
+    await page.close();
+});

@@ -232,7 +232,17 @@ test('JavaScript and CSS are minified, each with a source map that holds the sou
         const source = map.sourcesContent.join('');
         assert.ok(map.mappings.length > 0 && source.length > 0, `${file}: a map with its source`);
         assert.ok(text.length < 0.9 * source.length, `${file}: ${text.length} of ${source.length} bytes`);
+        // Its sources are named inside the site's folder, never where the build kept them.
+        for (const s of map.sources) {
+            const at = path.posix.normalize(path.posix.join(path.posix.dirname(file), map.sourceRoot ?? '', s));
+            assert.ok(!path.posix.isAbsolute(at) && !at.startsWith('../'), `${file}: its source ${s}`);
+        }
     }
+    // The page runtime's map names its modules, each with its own text.
+    const runtime = JSON.parse(readFileSync(path.join(h.siteDir, 'forms-runtime.js.map'), 'utf8'));
+    assert.ok(runtime.sources.length > 5 && runtime.sources.includes('src/forms-runtime/forms-runtime.js'),
+        runtime.sources.join(' '));
+    assert.equal(runtime.sourcesContent.length, runtime.sources.length);
 });
 
 test('every text and wasm file has its .br and .gz beside it; the server sends the one the client takes', async () => {

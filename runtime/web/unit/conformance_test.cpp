@@ -76,7 +76,7 @@ public:
     }
     void forgetDamage() override { painted_.clear(); }
     bool repainted(int x, int y) override {
-        for (const PixelRect& r : painted_)
+        for (const PixelBox& r : painted_)
             if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h)
                 return true;
         return false;
@@ -87,7 +87,7 @@ public:
         return frame_;
     }
     std::optional<DrawnText> drawnText(const Control& control) override {
-        const PixelRect r = page_->pixelRect(control.bounds());
+        const PixelBox r = page_->pixelBox(control.bounds());
         auto it = texts_.find({r.x, r.y, r.w, r.h});
         if (it == texts_.end())
             return std::nullopt;
@@ -111,7 +111,7 @@ private:
         std::string role, text, label;
         int labelledBy = 0;
         bool native = false, visible = false;
-        PixelRect box;
+        PixelBox box;
     };
     struct Pic {
         int w, h;
@@ -139,13 +139,17 @@ private:
                 found = id; // the later element lies above
         return found;
     }
-    static std::string role(const std::string& kind) {
-        static const std::map<std::string, std::string> roles = {
-            {"commandbutton", "button"}, {"textbox", "text"},       {"optionbutton", "radio"},
-            {"frame", "group"},          {"note", "label"},         {"img", "graphic"},
-            {"button", "button"},        {"separator", "separator"}};
-        auto it = roles.find(kind);
-        return it == roles.end() ? "kind " + kind : it->second;
+    // The kit's word for the role of a native control's element, or of a drawn one's.
+    static std::string role(bool native, const std::string& role) {
+        static const std::map<std::string, std::string> natives = {
+            {"button", "button"}, {"textbox", "text"}, {"option", "radio"}, {"group", "group"}};
+        static const std::map<std::string, std::string> drawn = {{"note", "label"},
+                                                                 {"img", "graphic"},
+                                                                 {"button", "button"},
+                                                                 {"separator", "separator"}};
+        const auto& roles = native ? natives : drawn;
+        auto it = roles.find(role);
+        return it == roles.end() ? "role " + role : it->second;
     }
     void fill(int x, int y, int w, int h, Color c, bool seen) {
         for (int py = std::max(y, clip_.y); py < std::min(y + h, clip_.y + clip_.h); ++py)
@@ -170,10 +174,9 @@ private:
                 pixels_.assign(std::size_t(width_) * height_, Color(std::stoul(f[4])));
                 unseen_.assign(pixels_.size(), false);
                 clip_ = {0, 0, width_, height_};
-            } else if (call == "element") {
-                elements_[n(1)].role = role(f[2]);
-                elements_[n(1)].native = f[2] == "commandbutton" || f[2] == "textbox" ||
-                                         f[2] == "optionbutton" || f[2] == "frame";
+            } else if (call == "native" || call == "drawn") {
+                elements_[n(1)].native = call == "native";
+                elements_[n(1)].role = role(call == "native", f[2]);
             } else if (call == "update") {
                 Element& e = elements_[n(1)];
                 e.text = f.at(8);
@@ -197,7 +200,8 @@ private:
                          std::min(clip_.x + clip_.w, width_) - std::max(clip_.x, 0),
                          std::min(clip_.y + clip_.h, height_) - std::max(clip_.y, 0)};
                 painted_.push_back(clip_);
-                fill(clip_.x, clip_.y, clip_.w, clip_.h, Color(std::stoul(f[5])), true);
+            } else if (call == "fill") {
+                fill(n(1), n(2), n(3), n(4), Color(std::stoul(f[5])), true);
             } else if (call == "paint_end") {
                 clip_ = {0, 0, width_, height_};
             } else if (call == "paint_picture") {
@@ -206,16 +210,10 @@ private:
                     for (int x = 0; x < n(4); ++x)
                         if (const std::uint32_t argb = p.argb[std::size_t(y) * p.w + x]; argb >> 24)
                             fill(n(2) + x, n(3) + y, 1, 1, argb & 0xFFFFFF, true);
-            } else if (call == "paint_border") {
-                const int x = n(1), y = n(2), w = n(3), h = n(4);
-                fill(x, y, w, 1, kBlack, true);
-                fill(x, y + h - 1, w, 1, kBlack, true);
-                fill(x, y, 1, h, kBlack, true);
-                fill(x + w - 1, y, 1, h, kBlack, true);
-            } else if (call == "paint_line") {
-                const int x1 = n(1), y1 = n(2), x2 = n(3), y2 = n(4);
-                fill(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1,
-                     std::abs(y2 - y1) + 1, 0, false);
+            } else if (call == "paint_runs") {
+                for (int i = 0; i < n(2); ++i)
+                    fill(n(3 + 4 * i), n(4 + 4 * i), n(5 + 4 * i), n(6 + 4 * i),
+                         Color(std::stoul(f[1])), true);
             } else if (call == "paint_text") {
                 const std::array<int, 4> box{n(1), n(2), n(3), n(4)};
                 DrawnText& t = texts_[box];
@@ -234,9 +232,9 @@ private:
     std::unique_ptr<PageForm> page_;
     int width_ = 0, height_ = 0;
     std::vector<Color> pixels_;
-    std::vector<bool> unseen_; // drawn by the browser alone: a line's or a text's
-    PixelRect clip_;
-    std::vector<PixelRect> painted_;
+    std::vector<bool> unseen_; // drawn by the browser alone: a text's
+    PixelBox clip_;
+    Region painted_;
     std::map<int, Element> elements_;
     std::map<int, Pic> pictures_;
     std::map<std::array<int, 4>, DrawnText> texts_;

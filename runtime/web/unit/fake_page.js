@@ -28,6 +28,11 @@ Object.keys(FAKE_CALLS).forEach(function(name) {
         ' fakeCall("' + name.slice(3) + '", a); }')();
 });
 FakePage.rt_now = function() { return 46378.5; };
+// A line's or a border's pixels: the colour, the number of runs, then each run's x y w h.
+FakePage.rt_paint_runs__deps = ['$fakeCall'];
+FakePage.rt_paint_runs = function(color, runs, count) {
+    fakeCall('paint_runs', [color, count].concat(Array.from(HEAP32.subarray(runs >> 2, (runs >> 2) + 4 * count))));
+};
 // Text as wide as half its pixel size a code point; ascent three quarters of it, descent a
 // quarter, lines a quarter apart.
 FakePage.rt_text_width = function(text, families, px, bold, italic) {

@@ -3,7 +3,7 @@
 // side only fails it, naming the call; a call declared and handled on the page is generated.
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
-import {copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 
@@ -12,13 +12,18 @@ const files = {
     header: 'page_calls.h', bridge: 'js/bridge.js', fake: 'unit/fake_page.js',
     page: 'js/forms-runtime.js',
 };
+// The page runtime's modules, as the build hands them: every script in js/ but the bridge's
+// own and the pre-js.
+const modules = readdirSync(join(web, 'js')).filter((f) => /\.m?js$/.test(f) && f !== 'bridge.js' &&
+    f !== 'pre.js').map((f) => `js/${f}`);
+assert.ok(modules.includes(files.page) && modules.length > 1, modules.join(' '));
 
 function run(change) {
     const dir = mkdtempSync(join(tmpdir(), 'page-calls-'));
     try {
         mkdirSync(join(dir, 'js'));
         mkdirSync(join(dir, 'unit'));
-        for (const f of Object.values(files))
+        for (const f of new Set([...Object.values(files), ...modules]))
             copyFileSync(join(web, f), join(dir, f));
         for (const [key, edit] of Object.entries(change)) {
             const path = join(dir, files[key]);
@@ -30,7 +35,7 @@ function run(change) {
         const out = {bridge: join(dir, 'out-bridge.js'), fake: join(dir, 'out-fake.js')};
         const r = spawnSync(process.execPath, [generator,
             '--header', join(dir, files.header), '--bridge', join(dir, files.bridge),
-            '--fake', join(dir, files.fake), '--page', join(dir, files.page),
+            '--fake', join(dir, files.fake), '--page', ...modules.map((f) => join(dir, f)),
             '--out-bridge', out.bridge, '--out-fake', out.fake], {encoding: 'utf8'});
         const read = (p) => (r.status === 0 ? readFileSync(p, 'utf8') : '');
         return {status: r.status, stderr: r.stderr, bridge: read(out.bridge), fake: read(out.fake)};
@@ -40,7 +45,7 @@ function run(change) {
 }
 
 const declare = (h) => h.replace('void rt_ended();', 'void rt_ended();\nvoid rt_beep(int id, const char* why);');
-const handle = (js) => js.replace('        ended() {', '        beep(id, why) {},\n\n        ended() {');
+const handle = (js) => js.replace('    ended,\n', '    ended,\n\n    beep(id, why) {},\n');
 
 const failing = [
     ['declared only', {header: declare}, /rt_beep: the page runtime has no method beep/],
@@ -54,7 +59,7 @@ const failing = [
      {bridge: (js) => js.replace('rt_picture: function(id, w, h, argb)', 'rt_picture: function(id, w, h)')},
      /bridge\.js: rt_picture takes 3 parameters, page_calls\.h declares 4/],
     ['a page method renamed',
-     {page: (js) => js.replace('        tabIndex(id, n) {', '        tabOrder(id, n) {')},
+     {page: (js) => js.replace('    tabIndex(id, n) {', '    tabOrder(id, n) {')},
      /rt_tab_index: the page runtime has no method tabIndex/],
     ['a returned value the fake does not give',
      {fake: (js) => js.replace(/FakePage\.rt_now = .*\n/, '')},

@@ -81,20 +81,20 @@ TEST_F(PageFormTest, EachKindBecomesItsElementAndOptionsOfOneFrameOneGroup) {
     d.start(f);
     page.flush();
     // The DOM controls as they are made, the drawn ones' elements at the flush, in order.
-    auto calls = take({"open", "element", "tab_index"});
+    auto calls = take({"open", "native", "drawn", "tab_index"});
     const auto tabsAt = std::stable_partition(
         calls.begin(), calls.end(), [](const auto& l) { return l.rfind("tab_index", 0) != 0; });
     auto tabs = std::vector<std::string>(tabsAt, calls.end());
     calls.erase(tabsAt, calls.end());
     EXPECT_EQ(calls, (std::vector<std::string>{
                          "open \"Vzor\" 200 100 15790320",
-                         "element 3 \"commandbutton\" \"cbEnd\" -1 0",
-                         "element 4 \"textbox\" \"tbName\" -1 0",
-                         "element 5 \"frame\" \"fmWho\" -1 0",
-                         "element 6 \"optionbutton\" \"obA\" -1 5",
-                         "element 7 \"optionbutton\" \"obB\" -1 5",
-                         "element 1 \"note\" \"lbText\" -1 0",
-                         "element 2 \"img\" \"imDot\" -1 0",
+                         "native 3 \"button\" \"cbEnd\" -1 0",
+                         "native 4 \"textbox\" \"tbName\" -1 0",
+                         "native 5 \"group\" \"fmWho\" -1 0",
+                         "native 6 \"option\" \"obA\" -1 5",
+                         "native 7 \"option\" \"obB\" -1 5",
+                         "drawn 1 \"note\" \"lbText\" -1",
+                         "drawn 2 \"img\" \"imDot\" -1",
                      }));
     // Tab order: the text box, the button, then the options, as places that the page keeps
     // its elements in; labels, images and frames take none.
@@ -117,17 +117,19 @@ TEST_F(PageFormTest, AMovedPictureRepaintsItsOldAndNewPlaceOnly) {
     take({});
     f.imDot.Left = 2250;
     f.imDot.Top = 150; // two steps, one repaint of the first and the last place
-    EXPECT_EQ(take({"paint"}), std::vector<std::string>{}); // nothing before the flush
+    EXPECT_EQ(take({"paint", "fill"}), std::vector<std::string>{}); // nothing before the flush
     page.flush();
-    EXPECT_EQ(take({"paint"}), (std::vector<std::string>{
-                                   "paint_begin 100 50 2 2 15790320",
-                                   "paint_end",
-                                   "paint_begin 150 10 2 2 15790320",
-                                   "paint_picture 1 150 10 2 2",
-                                   "paint_end",
-                               }));
+    EXPECT_EQ(take({"paint", "fill"}), (std::vector<std::string>{
+                                           "paint_begin 100 50 2 2",
+                                           "fill 100 50 2 2 15790320",
+                                           "paint_end",
+                                           "paint_begin 150 10 2 2",
+                                           "fill 150 10 2 2 15790320",
+                                           "paint_picture 1 150 10 2 2",
+                                           "paint_end",
+                                       }));
     page.flush();
-    EXPECT_EQ(take({"paint"}), std::vector<std::string>{}); // nothing changed since
+    EXPECT_EQ(take({"paint", "fill"}), std::vector<std::string>{}); // nothing changed since
 }
 
 TEST_F(PageFormTest, AShortMoveRepaintsTheUnionOfItsPlacesOnce) {
@@ -138,11 +140,12 @@ TEST_F(PageFormTest, AShortMoveRepaintsTheUnionOfItsPlacesOnce) {
     f.imDot.Left = 1515; // one pixel right and down: the places overlap
     f.imDot.Top = 765;
     page.flush();
-    EXPECT_EQ(take({"paint"}), (std::vector<std::string>{
-                                   "paint_begin 100 50 3 3 15790320",
-                                   "paint_picture 1 101 51 2 2",
-                                   "paint_end",
-                               }));
+    EXPECT_EQ(take({"paint", "fill"}), (std::vector<std::string>{
+                                           "paint_begin 100 50 3 3",
+                                           "fill 100 50 3 3 15790320",
+                                           "paint_picture 1 101 51 2 2",
+                                           "paint_end",
+                                       }));
 }
 
 TEST_F(PageFormTest, ACaptionReachesThePageAsLaidOutLineByLine) {
@@ -232,9 +235,9 @@ TEST(PageFormNames, ATextBoxPointsAtItsLabelAndDrawnControlsCarryTheirSpokenName
     // A brick loaded: its element, its name, then the commit that adds it to the page.
     f.imCihla.load(12);
     page.flush();
-    const auto loaded = take({"element", "update 5 ", "name", "commit"});
+    const auto loaded = take({"drawn", "update 5 ", "name", "commit"});
     ASSERT_EQ(loaded.size(), 3u) << ::testing::PrintToString(loaded); // nobody else renamed
-    EXPECT_EQ(loaded[0], "element 5 \"img\" \"imCihla\" 12 0");
+    EXPECT_EQ(loaded[0], "drawn 5 \"img\" \"imCihla\" 12");
     EXPECT_NE(loaded[1].find("\"cihla 12\""), std::string::npos) << loaded[1];
     EXPECT_EQ(loaded[2], "commit");
     f.lbPocet.Caption = "Kolik:";
@@ -260,7 +263,7 @@ TEST(PageFormNames, AMassLoadPaintsAtOnceAndMakesItsElementsAfterTheFrameInOrder
     }
     f.imCihla.unload(7); // gone before its element was made: none is made or removed
     page.flush();
-    const auto flushed = take({"element", "aria_later", "paint_picture", "remove"});
+    const auto flushed = take({"drawn", "aria_later", "paint_picture", "remove"});
     const auto count = [&](const char* call) {
         return std::count_if(flushed.begin(), flushed.end(),
                              [&](const std::string& l) { return l.rfind(call, 0) == 0; });
@@ -272,19 +275,19 @@ TEST(PageFormNames, AMassLoadPaintsAtOnceAndMakesItsElementsAfterTheFrameInOrder
     std::vector<std::string> indices;
     for (int task = 0; task < 2; ++task) {
         page.ariaLater();
-        const auto made = take({"element", "aria_later", "commit", "remove"});
+        const auto made = take({"drawn", "aria_later", "commit", "remove"});
         ASSERT_GE(made.size(), 2u);
         EXPECT_EQ(made[made.size() - (task == 0 ? 2 : 1)], "commit");
         EXPECT_EQ(made.back(), task == 0 ? "aria_later" : "commit")
             << "asks again while any are left";
         for (const std::string& l : made)
-            if (l.rfind("element", 0) == 0)
+            if (l.rfind("drawn", 0) == 0)
                 indices.push_back(l.substr(l.rfind("\" ") + 2));
     }
     std::vector<std::string> expected;
     for (int i = 1; i <= 600; ++i)
         if (i != 7)
-            expected.push_back(std::to_string(i) + " 0");
+            expected.push_back(std::to_string(i));
     EXPECT_EQ(indices, expected);
 }
 
