@@ -255,6 +255,8 @@ class Program:
             raise RuntimeError("%s never appeared on the AT-SPI bus" % name)
         out = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
                               str(self.proc.proc.pid)], env=ENV, capture_output=True, text=True)
+        if not out.stdout.split():
+            raise RuntimeError("%s shows no window" % name)
         self.window = out.stdout.split()[0]
         xdo("windowfocus", "--sync", self.window)
 
@@ -562,7 +564,11 @@ def main():
             except (OSError, ValueError, TypeError) as e:
                 check(False, "%s: its use.json cannot be read: %s" % (name, e))
                 continue
-            p = Program(name, bindir)
+            try:
+                p = Program(name, bindir)
+            except (OSError, RuntimeError, subprocess.CalledProcessError) as e:
+                check(False, "%s: it did not start: %s" % (name, e))  # the next one may
+                continue
             try:
                 moments(p, use)
             except (AssertionError, GLib.Error) as e:
