@@ -1,7 +1,7 @@
 #pragma once
 // What a frame of a form is, in pixels, decided once for every backend: the core paints the
 // drawn controls (labels, pictures, images, lines) into a display list of a few primitives,
-// and a backend replays them on its screen. It lays out no text and walks no line itself.
+// and a backend replays them on its screen, laying out no text and walking no line itself.
 #include "controls.h"
 #include "line_pixels.h"
 #include "text_layout.h"

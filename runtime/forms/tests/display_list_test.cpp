@@ -129,7 +129,10 @@ TEST_F(PaintTest, OnlyWhatMeetsTheAreaAndIsShown) {
     EXPECT_EQ(std::get<draw::Fill>(list[0]).box, (PixelBox{60, 25, 20, 5}));
     f.label.Visible = false;
     EXPECT_EQ(paint({60, 25, 20, 5}).size(), 1u);
-    // A picture beyond the screen's edge still has an extent; a line beyond it has none.
+    // A picture beyond the screen's edge still has an extent (its damage is clipped to the
+    // screen as it comes back); a line beyond it has none.
+    f.picture.Left = 250;
+    EXPECT_EQ(painter.extent(f.picture, screen), (PixelBox{250, 10, 5, 8}));
     f.line.Y1 = 500;
     f.line.Y2 = 500;
     EXPECT_TRUE(painter.extent(f.line, screen).empty());
