@@ -91,10 +91,7 @@ void FormWindow::replay(QPainter& p, const DisplayList& list) {
             p.setClipRect(toQRect(g.clip), Qt::IntersectClip);
             p.setPen(Qt::black);
             p.setFont(qtFont(g.font, g.pixelSize));
-            // Qt draws a glyph at the quarter of a device pixel below its place, the browser
-            // at the nearest one: half a quarter on, both put each glyph where it is laid out.
-            const double quarterHalf = 0.125 / p.device()->devicePixelRatioF();
-            p.drawText(QPointF(g.x + quarterHalf, g.baseline), QString::fromStdString(g.text));
+            p.drawText(QPointF(g.x + glyphNudge(p), g.baseline), QString::fromStdString(g.text));
             p.restore();
         },
         [&](const draw::Image& i) {
