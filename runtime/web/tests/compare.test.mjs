@@ -15,10 +15,11 @@ const tool = process.env.RT_WEB_COMPARE;
 
 // Shares of the client area's pixels that differ even one pixel aside, measured with room,
 // and the largest region, from each program's use.json. Captions are laid out once for both
-// (where each line breaks, its size and its baseline): what differs in them is the glyphs'
-// own antialiasing and hinting, so a region is by default a glyph's stroke at most, and a
-// control's edge out of place is longer.
-const largestRegion = 32;
+// (where each line breaks, its size and its baseline) and each glyph stands at the nearest
+// quarter pixel in both: what differs is where a glyph crosses to the next quarter (Qt adds
+// advances in 64ths of a pixel, the browser exactly), so a region is by default a glyph's
+// stem at most, and a control's edge out of place is longer.
+const largestRegion = 16;
 const limits = Object.fromEntries(Object.entries(states).flatMap(([p, list]) =>
     Object.entries(list).map(([state, s]) => [`${p}-${state}`, s])));
 
