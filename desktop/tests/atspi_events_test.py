@@ -17,6 +17,7 @@ among what Orca speaks next, with no flat review.
 
 Exits 77 (CTest's skip) where the buses, the X server or Orca cannot start here.
 """
+import atexit
 import json
 import os
 import re
@@ -62,6 +63,16 @@ class Daemon:
 
 daemons = []
 runtime_dir = tempfile.mkdtemp(prefix="atspi-events-")
+
+
+@atexit.register
+def clean_up():
+    """Ends what this run started and removes its files, at every exit (a skip's too)."""
+    for d in reversed(daemons):
+        d.stop()
+    shutil.rmtree(runtime_dir, ignore_errors=True)
+
+
 # A test's time limit ends it with SIGTERM: what it started still goes with it.
 signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
 
@@ -129,8 +140,12 @@ class Orca:
                     'DefaultModule silent\n')
         with open(os.path.join(modules, "silent.conf"), "w") as f:
             f.write('GenericExecuteSynth "true"\nAddVoice "en" "MALE1" "en"\n')
-        subprocess.run(["speech-dispatcher", "--spawn", "-t", "600"], env=ENV,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # In the foreground, with what it starts in its process group, ended as the others;
+        # Orca finds its socket in the run's own directory and starts none of its own.
+        daemons.append(Daemon(["speech-dispatcher", "--run-single", "-t", "0"], ENV))
+        socket = os.path.join(runtime_dir, "speech-dispatcher", "speechd.sock")
+        if not wait_for(lambda: os.path.exists(socket)):
+            skip("speech-dispatcher did not start")
         self.log = os.path.join(runtime_dir, "orca.log")
         daemons.append(Daemon(["orca", "--debug-file", self.log, "-u",
                                os.path.join(runtime_dir, "orca-prefs")], ENV))
@@ -145,20 +160,23 @@ class Orca:
         except FileNotFoundError:
             return []
 
+    def quiet(self, started=None):
+        """Waits (if started, for speech after the first started utterances first) until
+        Orca has said nothing new for half a second: it has read what came, as a user
+        would let it before going on."""
+        if started is not None:
+            wait_for(lambda: len(self.spoken()) > started)
+        end = time.monotonic() + TIMEOUT
+        while time.monotonic() < end:
+            count = len(self.spoken())
+            pump(0.5)
+            if len(self.spoken()) == count:
+                return
+
     def said(self, since, pattern):
         """Whether Orca spoke the pattern after its first since utterances."""
         return wait_for(lambda: any(re.search(pattern, s) for s in self.spoken()[since:]))
 
-    def stop(self):
-        pid = os.path.join(runtime_dir, "speech-dispatcher", "pid", "speech-dispatcher.pid")
-        try:
-            with open(pid) as f:
-                os.kill(int(f.read().strip()), signal.SIGTERM)
-        except (OSError, ValueError):
-            pass
-
-
-orca = Orca() if ORCA else None
 
 failures = []
 
@@ -234,6 +252,7 @@ class Heard:
 
 
 heard = Heard()
+orca = Orca() if ORCA else None
 
 
 def xdo(*args):
@@ -255,6 +274,8 @@ class Program:
             raise RuntimeError("%s never appeared on the AT-SPI bus" % name)
         out = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
                               str(self.proc.proc.pid)], env=ENV, capture_output=True, text=True)
+        if not out.stdout.split():
+            raise RuntimeError("%s shows no window" % name)
         self.window = out.stdout.split()[0]
         xdo("windowfocus", "--sync", self.window)
 
@@ -337,7 +358,6 @@ def showing(control):
     return control.get_state_set().contains(Atspi.StateType.SHOWING)
 
 
-
 # --- The declarations: programs.list, and each program's use.json --------------------------
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -359,7 +379,8 @@ def listed():
 
 
 def elements(key):
-    """"imCihla(0..20)" -> [("imCihla", 0), ..., ("imCihla", 20)]; "cbZobraz" -> [("cbZobraz", None)]."""
+    """The elements a spoken table's key names: "imCihla(0..20)" -> [("imCihla", 0), ...,
+    ("imCihla", 20)]; "cbZobraz" -> [("cbZobraz", None)]."""
     m = KEY.fullmatch(key)
     if not m:
         raise ValueError("not a control: %r" % key)
@@ -435,10 +456,15 @@ def play(p, use, step):
     if verb in ("click", "select"):
         p.click(node(p, use, *args))
     elif verb == "type":
-        p.click(node(p, use, args[0]))
+        box = node(p, use, args[0])
+        p.click(box)
         p.key("ctrl+a", "BackSpace")
         if args[1]:
             p.type(args[1])
+        # The keys reach the box in their own time (later still while Orca reads each).
+        if not wait_for(lambda: Atspi.Text.get_text(box, 0, -1) == args[1]):
+            raise AssertionError("%s holds %r, not the %r typed" % (
+                args[0], Atspi.Text.get_text(box, 0, -1), args[1]))
     elif verb == "clickAt":
         xdo("mousemove", "--sync", *point(p, *args))
         xdo("click", "1")
@@ -536,6 +562,8 @@ def moments(p, use):
         spoke = len(orca.spoken()) if orca else 0
         for step in steps:
             play(p, use, step)
+            if orca:
+                orca.quiet()
         if "announced" in moment:
             check(p.announced(m, moment["announced"]), "%s: not announced: %s"
                   % (what, moment["announced"]))
@@ -551,30 +579,29 @@ def moments(p, use):
 def main():
     bindir = sys.argv[1]
     programs = listed()
-    names = sys.argv[2:] or list(programs)
-    try:
-        for name in names:
-            print("==", name, flush=True)
-            if not check(name in programs, "%s is not in programs.list" % name):
-                continue
-            try:
-                use = Use(name, programs[name])
-            except (OSError, ValueError, TypeError) as e:
-                check(False, "%s: its use.json cannot be read: %s" % (name, e))
-                continue
+    for name in sys.argv[2:] or list(programs):
+        print("==", name, flush=True)
+        if not check(name in programs, "%s is not in programs.list" % name):
+            continue
+        try:
+            use = Use(name, programs[name])
+        except (OSError, ValueError, TypeError) as e:
+            check(False, "%s: its use.json cannot be read: %s" % (name, e))
+            continue
+        started = len(orca.spoken()) if orca else 0
+        try:
             p = Program(name, bindir)
-            try:
-                moments(p, use)
-            except (AssertionError, GLib.Error) as e:
-                check(False, "%s: %s" % (name, e))
-            finally:
-                p.stop()
-    finally:
+        except (OSError, RuntimeError, subprocess.CalledProcessError) as e:
+            check(False, "%s: it did not start: %s" % (name, e))  # the next one may
+            continue
         if orca:
-            orca.stop()
-        for d in reversed(daemons):
-            d.stop()
-        shutil.rmtree(runtime_dir, ignore_errors=True)
+            orca.quiet(started)  # the window and its focused control, as Orca meets them
+        try:
+            moments(p, use)
+        except (AssertionError, GLib.Error) as e:
+            check(False, "%s: %s" % (name, e))
+        finally:
+            p.stop()
     print("%d failure(s)" % len(failures))
     return 1 if failures else 0
 

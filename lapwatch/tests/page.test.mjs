@@ -143,3 +143,25 @@ test(`${program}: the clock shows the runtime's time and date for the browser's 
         await context.close();
     }
 });
+
+test(`${program}: for a language the runtime's table lacks, the clock shows the browser's own time and date`, async () => {
+    const tag = 'pl-PL';
+    assert.ok(!h.runtimeTable('locales.inc').some(([t]) => t === tag || t === tag.split('-')[0]));
+    const context = await h.newContext(site.browser, { locale: tag });
+    const page = await h.openProgram(context, site.server.url, program,
+        { testclock: Date.UTC(2027, 0, 2, 9, 5, 7) });
+    const intl = await page.evaluate((tag) => {
+        const at = new Date(Date.UTC(2027, 0, 2, 9, 5, 7));
+        const f = (o) => new Intl.DateTimeFormat(tag, { ...o, timeZone: 'UTC' }).format(at);
+        return { time: f({ hour: 'numeric', minute: '2-digit', second: '2-digit' }),
+            date: f({ year: 'numeric', month: 'numeric', day: 'numeric' }) };
+    }, tag);
+    assert.equal(await h.spoken(page, 'lbCas'), intl.time);
+    const clock = await page.locator('#form [data-control="lbCas"]').first().boundingBox();
+    await page.mouse.move(clock.x + clock.width / 2, clock.y + clock.height / 2);
+    await page.mouse.down();
+    assert.equal(await h.spoken(page, 'lbCas'), intl.date);
+    await page.mouse.up();
+    await h.assertClean(page, site.server.url);
+    await context.close();
+});

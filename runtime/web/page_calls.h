@@ -56,6 +56,10 @@ double rt_now();
 // The test clock's start (NAME.html?testclock=: ms since the epoch, as local time); NaN
 // without one. With it the wasm keeps the time and the timers on the tests' manual clock.
 double rt_test_clock();
+// The browser's language (navigator.language); then, only for a language the runtime's
+// table lacks, "LANGUAGE\tSEPARATOR\tTIME\tDATE" from the browser's own conventions (Intl,
+// whose first use costs a page's start-up some 15 ms).
+void rt_language(char* buffer, int size);
 void rt_locale(char* buffer, int size);
 void rt_ended();
 // A result the form announces, into the page's live region (role=status).

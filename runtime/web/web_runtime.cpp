@@ -74,7 +74,12 @@ Locale localeFrom(std::string_view conventions) {
 
 namespace {
 
+// The browser's conventions are asked for only where the table lacks its language.
 Locale pageLocale() {
+    char language[64] = {};
+    rt_language(language, int(sizeof language));
+    if (Locale l = Locale::c(); l.setLanguage(language))
+        return l;
     char buffer[256] = {};
     rt_locale(buffer, int(sizeof buffer));
     return localeFrom(buffer);

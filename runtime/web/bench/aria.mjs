@@ -5,7 +5,8 @@
 // (forced at once: the work before the frame that shows the pyramid), the time inside the
 // page runtime's element calls, and the click until the last brick's element has joined the
 // page and been laid out (its elements come in tasks after that frame); Chromium's own
-// counters of layouts and style recalculations (CDP Performance.getMetrics). Per tick of the
+// counters of layouts and style recalculations (CDP Performance.getMetrics); then the same
+// page's third build (72 rows, then 73 again), its code compiled by then. Per tick of the
 // flying ball: layouts.
 import path from 'node:path';
 import * as h from '../tests/harness.mjs';
@@ -48,7 +49,22 @@ async function metrics(cdp) {
     return Object.fromEntries(m.map(({ name, value }) => [name, value]));
 }
 
-const build = { by: {}, total: [], frame: [], layer: [], aria: [], layouts: [], layoutMs: [], styleMs: [], elements: [] };
+const build = { by: {}, total: [], frame: [], layer: [], aria: [], layouts: [], layoutMs: [], styleMs: [], elements: [], again: [] };
+// A build in a page that has built before, click to the end of its layout; the layer of the
+// one before is whole by then.
+async function rebuild(page, rows) {
+    await page.fill('input[data-control="tbPocet"]', rows);
+    const t = await page.evaluate(() => {
+        const t0 = performance.now();
+        document.querySelector('button[data-control="cbZobraz"]').click();
+        document.querySelector('#form').getBoundingClientRect();
+        return performance.now() - t0;
+    });
+    await page.waitForFunction((n) => document.querySelectorAll('#form [data-control="imCihla"][role]').length === n,
+        Number(rows) * (Number(rows) + 1) / 2);
+    await h.settle(page);
+    return t;
+}
 for (let i = 0; i < runs; i++) {
     const page = await context.newPage();
     await page.addInitScript(timeRuntime);
@@ -88,12 +104,17 @@ for (let i = 0; i < runs; i++) {
     build.layouts.push(m1.LayoutCount - m0.LayoutCount);
     build.layoutMs.push((m1.LayoutDuration - m0.LayoutDuration) * 1000);
     build.styleMs.push((m1.RecalcStyleDuration - m0.RecalcStyleDuration) * 1000);
+    // The same page builds 72 rows, then 73 again: by then V8 has compiled the wasm's code
+    // that the build runs (at its first call, in the first build) and optimized the hot part.
+    await rebuild(page, '72');
+    build.again.push(await rebuild(page, '73'));
     await page.close();
 }
 const ms = (xs) => `${median(xs).toFixed(1)} ms (least ${least(xs).toFixed(1)})`;
 console.log(`brickfall, 73 rows built (${median(build.elements)} brick elements), median of ${runs} (limit 16.7 ms):`);
 console.log(`  click to the end of its layout (what holds the frame back): ${ms(build.frame)}`);
 console.log(`  click to the frame that shows it: ${ms(build.total)}`);
+console.log(`  the third build in the same page (72 rows, then 73 again), click to the end of its layout: ${ms(build.again)}`);
 console.log(`  click to the last brick's element laid out: ${ms(build.layer)}`);
 console.log(`  in the click, the page runtime's element calls: ${median(build.aria).toFixed(1)} ms (` +
     Object.entries(build.by).map(([k, v]) => `${k} ${median(v).toFixed(1)}`).join(', ') + ')');

@@ -18,12 +18,12 @@
     button.style.width = '97px';
     button.style.height = '33px';
     form.appendChild(button);
-    document.fonts.load('11px "Liberation Sans"').then(() => {
+    document.fonts.load('11px "Formy Sans"').then(() => {
         const ctx = canvas.getContext('2d', {desynchronized: location.search.includes('desync')});
         ctx.fillStyle = '#fff';
         ctx.fillRect(0, 0, canvas.width, canvas.height);
         ctx.fillStyle = '#000';
-        ctx.font = '11px "Liberation Sans"';
+        ctx.font = '11px "Formy Sans"';
         ctx.fillText('Form1', 8, 20);
         if (!location.search.includes('animate'))
             return;

@@ -2,7 +2,8 @@
 //   node bench.mjs SITE_DIR
 // 1. Transfer size of each program: its wasm and JavaScript, gzip'd (-9), the font aside.
 // 2. Navigation to the first painted frame, median of 10 in headless Chromium, beside a bare
-//    page with one canvas and one button served the same way (each load in a fresh context).
+//    page with one canvas and one button served the same way (each load in a fresh context);
+//    then each page's first frame over a simulated 10 Mbit/s, 20 ms link.
 // 2b. Per page of each program: what the page loads (every file it fetches, fonts and icon
 //    included): as the files are stored, as serve.py sends them (bytes on the wire, headers
 //    included, with the browser's Accept-Encoding), and gzip -9'd; and the layout shift of the
@@ -49,8 +50,9 @@ const firstFrame = () => {
             if (window.firstDraw === undefined && this.canvas.closest?.('#form')) {
                 window.firstDraw = performance.now();
                 requestAnimationFrame(function frame() {
-                    if (shown()) window.firstFrame = performance.now();
-                    else requestAnimationFrame(frame);
+                    if (!shown()) return requestAnimationFrame(frame);
+                    window.firstFrame = performance.now();
+                    window.benchFirstFrame?.(window.firstFrame);
                 });
             }
             return original.apply(this, args);
@@ -61,13 +63,24 @@ copyFileSync(path.join(here, 'bare.html'), path.join(site, 'bench-bare.html'));
 copyFileSync(path.join(here, 'bare.js'), path.join(site, 'bench-bare.js'));
 const server = await h.startServer(site);
 const browser = await h.launch();
+// The page reports its first frame through a binding: waiting for it in the page (Playwright's
+// waitForFunction, or its load event) would put the tool's own script in the middle of the
+// page's start.
+async function reporting(context) {
+    let report = null;
+    await context.exposeFunction('benchFirstFrame', (t) => report?.(t));
+    return (page, url) => new Promise((resolve, reject) => {
+        const timer = setTimeout(() => reject(new Error(`${url}: no first frame in 20 s`)), 20000);
+        report = (t) => { clearTimeout(timer); report = null; resolve(t); };
+        page.goto(url, { waitUntil: 'commit' }).catch(reject);
+    });
+}
 async function navigate(file) {
     const context = await h.newContext(browser);
+    const open = await reporting(context);
     const page = await context.newPage();
     await page.addInitScript(firstFrame);
-    await page.goto(server.url + file);
-    await page.waitForFunction(() => window.firstFrame !== undefined, null, { timeout: 20000 });
-    const t = await page.evaluate(() => window.firstFrame);
+    const t = await open(page, server.url + file);
     await context.close();
     return t;
 }
@@ -77,24 +90,47 @@ await navigate('bench-bare.html'); // warm the server and the browser's own star
 for (let i = 0; i < 10; i++)
     for (const [n, file] of pages) times[n].push(await navigate(file));
 // The same in one tab, navigated again and again: no new process, the files in the cache.
-const warmPage = await (await h.newContext(browser)).newPage();
+const warmContext = await h.newContext(browser);
+const openWarm = await reporting(warmContext);
+const warmPage = await warmContext.newPage();
 await warmPage.addInitScript(firstFrame);
 async function navigateWarm(file) {
-    await warmPage.goto(server.url + file);
-    await warmPage.waitForFunction(() => window.firstFrame !== undefined, null, { timeout: 20000 });
-    return warmPage.evaluate(() => window.firstFrame);
+    const t = await openWarm(warmPage, server.url + file);
+    await warmPage.waitForLoadState('load'); // the next navigation does not cut this one short
+    return t;
 }
 const warm = Object.fromEntries(pages.map(([n]) => [n, []]));
 for (const [, file] of pages) await navigateWarm(file);
 for (let i = 0; i < 10; i++)
     for (const [n, file] of pages) warm[n].push(await navigateWarm(file));
 const bare = median(times['bare page']), bareWarm = median(warm['bare page']);
-console.log('\nNavigation to first painted frame, median of 10, headless Chromium, limit 1.5x the bare page:');
+console.log('\nNavigation to first painted frame, median of 10, headless Chromium, limit 1.15x the bare page:');
 console.log('  (a new browser context each time / one tab navigated again)');
 for (const [n] of pages) {
     const m = median(times[n]), w = median(warm[n]);
     console.log(`  ${n.padEnd(11)} ${m.toFixed(1).padStart(6)} ms  ${(m / bare).toFixed(2)}x` +
         `   ${w.toFixed(1).padStart(6)} ms  ${(w / bareWarm).toFixed(2)}x`);
+}
+
+// The same over a simulated link of 10 Mbit/s each way and 20 ms (Chromium's network
+// emulation, each request paying the latency): a fresh context each, median of 5.
+const slow = { offline: false, latency: 20, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 };
+console.log('\nThe same over a simulated 10 Mbit/s, 20 ms link, median of 5, limit 1000 ms:');
+for (const [n, file] of [['bare page', 'bench-bare.html'], ...programs.map((p) => [p, `${p}.html`])]) {
+    const got = [];
+    for (let i = 0; i < 5; i++) {
+        const context = await h.newContext(browser);
+        const open = await reporting(context);
+        const page = await context.newPage();
+        await page.addInitScript(firstFrame);
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Network.enable');
+        await cdp.send('Network.emulateNetworkConditions', slow);
+        got.push(await open(page, server.url + file));
+        await context.close();
+    }
+    const m = [...got].sort((a, b) => a - b)[2];
+    console.log(`  ${n.padEnd(11)} ${m.toFixed(1).padStart(6)} ms`);
 }
 
 // ---- 2b. what each page loads, and its layout shift

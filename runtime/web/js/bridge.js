@@ -25,6 +25,10 @@ var RtBridge = {
         HEAPF64[(out >> 3) + 1] = v.descent;
         HEAPF64[(out >> 3) + 2] = v.lineSpacing;
     },
+    rt_language__deps: ['$rtPage'],
+    rt_language: function(buffer, size) {
+        stringToUTF8(rtPage().language(), buffer, size);
+    },
     rt_locale__deps: ['$rtPage'],
     rt_locale: function(buffer, size) {
         stringToUTF8(rtPage().locale(), buffer, size);

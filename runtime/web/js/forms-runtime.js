@@ -13,11 +13,11 @@ import * as drawing from './drawing.js';
 import * as focus from './focus.js';
 import * as fonts from './fonts.js';
 import * as input from './input.js';
-import {locale} from './locale.js';
+import {language, locale} from './locale.js';
 import {attach} from './program.js';
 import {dropRecord, record} from './records.js';
 import {drawnRole, nativeRole} from './roles.js';
-import {css, openSurface, repaintWhenFree, showSurface, view} from './surface.js';
+import {css, fitWindow, openSurface, repaintWhenFree, showSurface, view} from './surface.js';
 
 // A face has loaded after the first frame: captions are measured again, and drawn again.
 function facesArrived() {
@@ -157,11 +157,16 @@ const page = {
     timerStop: clock.timerStop,
     now: clock.now,
     testClock: clock.testClock,
+    language,
     locale,
     message,
     ended,
 };
 
 globalThis.FormsRuntime = page;
+// A phone's narrow viewport: the window fitted to it from the box the page reserves, before
+// the first frame (the page's script tag blocks rendering until this has run), so that
+// nothing moves when the program opens.
+fitWindow();
 if (clock.manual)
     window.formsTest = {advance: clock.advance};

@@ -35,7 +35,13 @@ function localeOf(lang) {
     }
 }
 
-// The language, then its decimal separator, time and date formats, tab-separated.
+// The browser's language, which the wasm looks up in the table first.
+export function language() {
+    return navigator.language || 'cs';
+}
+
+// The language, then its decimal separator, time and date formats, tab-separated: asked for
+// only where the table lacks the language (Intl's first use costs some 15 ms).
 export function locale() {
-    return localeOf(navigator.language || 'cs').join('\t');
+    return localeOf(language()).join('\t');
 }

@@ -67,7 +67,7 @@ function sizeCanvas() {
 // A window wider than the viewport (a phone's) is drawn smaller, whole, with no sideways
 // scroll: zoomed, so that the page lays it out at its drawn size. The form keeps its own
 // pixels; a point of the page is mapped back to them in formPixels alone.
-function fitWindow() {
+export function fitWindow() {
     const win = document.getElementById('window');
     if (!win)
         return;

@@ -132,7 +132,9 @@ cp "$licence" "$tmp/fonts/LICENSE.txt"
 runtime_script=""
 if [ -f "$bin/forms-runtime.js" ]; then
     minify "$bin/forms-runtime.js" "$tmp/forms-runtime.js"
-    runtime_script='<script defer src="forms-runtime.js"></script>'
+    # Render-blocking: the page runtime fits the window to a narrow viewport when it loads, and
+    # a frame drawn before that would shift when it does.
+    runtime_script='<script defer src="forms-runtime.js" blocking="render"></script>'
 fi
 
 # fill TEMPLATE KEY=VALUE...: the template with each @KEY@ replaced by its value, taken

@@ -74,6 +74,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
     server_version = "serve.py"
     root = ""  # the site folder, resolved
     timeout = 15  # seconds a connection may stay idle (StreamRequestHandler sets it)
+    # The headers and the file go out as two writes: with Nagle's algorithm the file would
+    # wait for the client's delayed acknowledgement of the headers (40 ms on a kept-alive
+    # connection), and every page's stylesheet with it.
+    disable_nagle_algorithm = True
 
     def do_GET(self):
         self.respond(body=True)

@@ -63,7 +63,9 @@ test('every page has the face, the policy and nothing inline; paths are relative
         assert.doesNotMatch(html, /<style|\sstyle=|\son[a-z]+=/i, `${name}: inline style or handler`);
         for (const [, url] of html.matchAll(/(?:src|href)="([^"]*)"/g))
             assert.doesNotMatch(url, /^(?:[a-z]+:|\/)/i, `${name}: ${url} is not relative`);
-        assert.match(html, /<script defer src="[^"]*"><\/script>\s*(?:<script defer src="[^"]*"><\/script>\s*)?<\/head>/);
+        // The page runtime blocks rendering until it has run: it fits the window to a narrow
+        // viewport, and a frame before that would shift.
+        assert.match(html, /<script defer src="forms-runtime.js" blocking="render"><\/script>\s*<script defer src="[^"]*"><\/script>\s*<\/head>/);
         assert.ok(html.includes(`<script defer src="${name}.js"></script>`));
     }
     const page = await h.openProgram(site.context, site.server.url, programs[0], { testclock: null });

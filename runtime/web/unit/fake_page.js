@@ -45,5 +45,6 @@ FakePage.rt_font_vertical = function(families, px, bold, italic, out) {
 };
 FakePage.rt_test_clock = function() { return NaN; };
 // A Czech browser, whose own conventions the runtime's row overrides.
+FakePage.rt_language = function(buffer, size) { stringToUTF8('cs-CZ', buffer, size); };
 FakePage.rt_locale = function(buffer, size) { stringToUTF8('cs-CZ\t.\tHH:mm\tyyyy/M/d', buffer, size); };
 mergeInto(LibraryManager.library, FakePage);
