@@ -11,9 +11,9 @@ typical use's next ones, or steps of its own) and what a screen reader is told o
 
     atspi_events_test.py [--orca] BINDIR [PROGRAM...]
 
-With --orca (desktop/tests/orca_check.sh), Orca itself runs on the same buses with its debug
-log on, speaking to a speech-dispatcher that says nothing, and each announcement must also be
-among what Orca speaks next, with no flat review.
+With --orca (desktop/tests/orca_check.sh), Orca itself runs on the same buses, speaking to a
+speech-dispatcher that says nothing but writes down each utterance it is given, and each
+announcement must also be among what Orca speaks next, with no flat review.
 
 Exits 77 (CTest's skip) where the buses, the X server or Orca cannot start here.
 """
@@ -163,7 +163,7 @@ class Orca:
         daemons.append(Daemon(["orca", "--debug-file", log, "-u",
                                os.path.join(runtime_dir, "orca-prefs")], ENV))
         if not wait_for(lambda: self.spoken(), 60):
-            skip("Orca did not start speaking")
+            skip("Orca did not start speaking (is another Orca of this user running?)")
 
     def spoken(self):
         try:
