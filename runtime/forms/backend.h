@@ -58,7 +58,7 @@ inline int clampPixel(double pixels) {
 
 // Where a backend shows the focus frame of a drawn control that covers the pixels [x, x + w)
 // by [y, y + h) of a client area width by height: about its part inside, or, for one beyond
-// an edge (carcrash's cars before they drive in), a strip along that edge beside it, so that
+// an edge (a picture before it moves in), a strip along that edge beside it, so that
 // the focus is never unseen.
 struct FocusFrame {
     int x, y, w, h;

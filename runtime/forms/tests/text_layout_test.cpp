@@ -96,7 +96,7 @@ TEST(TextLayout, NeverBelowTheLegibleFloor) {
     for (const Case& c : cases)
         EXPECT_EQ(legibleFloor(c.px), c.floor) << c.px;
 
-    // greeter's greeting for a long name: the greeting's words stay, at the floor, in lines
+    // A greeting for a long name: the greeting's words stay, at the floor, in lines
     // as wide as the box at most, down to the last whose baseline lies in it.
     const TableMetrics m;
     const std::string greeting = "Preji dobry den studentu jmenem ";
@@ -144,7 +144,7 @@ TEST(TextLayout, BlanksAreDrawnAsTheyAreExceptWhereALineBreaks) {
         int width;
         const char* lines;
     } cases[] = {
-        {" - 5", 100, " - 5|"},              // Tabulka's entry with no name: the blank leads
+        {" - 5", 100, " - 5|"},              // a score table's entry with no name: the blank leads
         {"  a  b", 100, "  a  b|"},          // between words too
         {"a   ", 100, "a|"},                 // nothing to show after the last word
         {"  aaaa bbbb", 40, "  aaaa|bbbb|"}, // a break takes the blanks it falls on
