@@ -18,6 +18,9 @@ source "$(dirname "$0")/setup.sh"
 RT_WEB_SITE_PACKAGES=(python3 esbuild brotli gzip python3-fonttools python3-brotli)
 RT_WEB_TEST_PACKAGES=(chromium)
 
+# RT_JOBS, as for ./test: the desktop targets the web edition needs build with as many jobs.
+[ -n "${RT_JOBS:-}" ] && export CMAKE_BUILD_PARALLEL_LEVEL=$RT_JOBS
+
 web_dir="$RT_ROOT/build/web"
 site_src="$RT_ROOT/runtime/web/site"
 

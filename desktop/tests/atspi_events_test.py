@@ -274,6 +274,8 @@ class Program:
             raise RuntimeError("%s never appeared on the AT-SPI bus" % name)
         out = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
                               str(self.proc.proc.pid)], env=ENV, capture_output=True, text=True)
+        if not out.stdout.split():
+            raise RuntimeError("%s shows no window" % name)
         self.window = out.stdout.split()[0]
         xdo("windowfocus", "--sync", self.window)
 
@@ -587,7 +589,11 @@ def main():
             check(False, "%s: its use.json cannot be read: %s" % (name, e))
             continue
         started = len(orca.spoken()) if orca else 0
-        p = Program(name, bindir)
+        try:
+            p = Program(name, bindir)
+        except (OSError, RuntimeError, subprocess.CalledProcessError) as e:
+            check(False, "%s: it did not start: %s" % (name, e))  # the next one may
+            continue
         if orca:
             orca.quiet(started)  # the window and its focused control, as Orca meets them
         try:

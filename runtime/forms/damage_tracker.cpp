@@ -1,43 +1,94 @@
 #include "damage_tracker.h"
 
 namespace rt {
+DamageTracker::Known* DamageTracker::find(const Control& control) {
+    auto it = known_.find(&control);
+    return it == known_.end() ? nullptr : &it->second;
+}
 
 void DamageTracker::added(const Control& control) {
-    painted_[&control] = {};
-    stale_.insert(&control);
-    changed_.insert(&control);
+    Known& k = known_[&control];
+    k = Known{};
+    k.stale = k.changed = true;
+    stale_.push_back(&control);
+    changed_.push_back(&control);
 }
 
 bool DamageTracker::changed(const Control& control, const Screen& screen) {
-    auto it = painted_.find(&control);
-    if (it == painted_.end())
+    Known* k = find(control);
+    if (!k)
         return false;
-    damage(it->second, screen);
-    stale_.insert(&control);
-    changed_.insert(&control);
+    k->extentKept = false;
+    // Where it was painted, once until the flush or a paint that may have moved it.
+    if (!k->placeDamaged) {
+        damage(k->painted, screen);
+        k->placeDamaged = true;
+    }
+    if (!k->changed) {
+        k->changed = true;
+        changed_.push_back(&control);
+    }
+    if (!k->stale) {
+        k->stale = true;
+        stale_.push_back(&control);
+    }
     return true;
 }
 
 void DamageTracker::removed(const Control& control, const Screen& screen) {
-    if (auto it = painted_.find(&control); it != painted_.end()) {
-        damage(it->second, screen);
-        painted_.erase(it);
+    if (auto it = known_.find(&control); it != known_.end()) {
+        damage(it->second.painted, screen);
+        known_.erase(it);
     }
-    stale_.erase(&control);
-    changed_.erase(&control);
 }
 
 void DamageTracker::damage(const PixelBox& box, const Screen& screen) {
     const PixelBox r = box.intersected(screen.client());
+    if (r.empty() || (damage_.size() == 1 && damage_[0].covers(screen.client())))
+        return;
+    if (r.covers(screen.client()))
+        damage_.clear(); // one paint of everything
     // A place damaged again before the flush (a control changed in steps) is listed once.
-    if (!r.empty() && (damage_.empty() || !damage_.back().covers(r)))
+    if (damage_.empty() || !damage_.back().covers(r))
         damage_.push_back(r);
 }
 
-Region DamageTracker::flush(const Screen& screen, const std::optional<PixelBox>& focusFrame) {
-    for (const Control* c : changed_)
-        if (c->shown())
-            damage(painter_.extent(*c, screen), screen);
+PixelBox DamageTracker::extent(const Control& control, const Screen& screen) {
+    Known* k = find(control);
+    if (!k)
+        return painter_.extent(control, screen);
+    if (!(screen == extentScreen_)) {
+        // A line's pixels are clamped to the screen, and the scale may have changed.
+        for (auto& [c, other] : known_)
+            other.extentKept = false;
+        extentScreen_ = screen;
+    }
+    if (!k->extentKept) {
+        k->extent = painter_.extent(control, screen);
+        k->extentKept = true;
+    }
+    return k->extent;
+}
+
+void DamageTracker::paint(const FormHost& host, const Screen& screen, const PixelBox& area,
+                          const std::optional<PixelBox>& focus, DisplayList& out) {
+    painter_.paint(host, screen, area, focus, out, *this);
+}
+
+Region DamageTracker::flush(const Screen& screen, const std::optional<PixelBox>& focusFrame,
+                            std::vector<const Control*>* changed) {
+    for (const Control* c : changed_) {
+        Known* k = find(*c);
+        if (!k || !k->changed)
+            continue; // removed, or listed again after it was removed and added
+        k->changed = false;
+        if (changed)
+            changed->push_back(c);
+        const PixelBox now = c->shown() ? extent(*c, screen) : PixelBox{};
+        if (!(k->placeDamaged && now == k->painted))
+            damage(now, screen);
+        k->placeDamaged = false;
+    }
     changed_.clear();
     if (const PixelBox frame = focusFrame.value_or(PixelBox{}); frame != frameShown_) {
         damage(frameShown_, screen);
@@ -51,19 +102,27 @@ Region DamageTracker::flush(const Screen& screen, const std::optional<PixelBox>&
 
 void DamageTracker::painted(const Region& region, const Screen& screen) {
     const PixelBox bounds = boundingBox(region);
-    for (auto it = stale_.begin(); it != stale_.end();) {
-        const Control& c = **it;
-        PixelBox& on = painted_[&c];
+    std::size_t kept = 0;
+    for (const Control* c : stale_) {
+        Known* k = find(*c);
+        if (!k || !k->stale)
+            continue; // removed, or listed again after it was removed and added
+        k->placeDamaged = false;
+        PixelBox& on = k->painted;
         const PixelBox now =
-            c.shown() ? painter_.extent(c, screen).intersected(screen.client()) : PixelBox{};
+            c->shown() ? extent(*c, screen).intersected(screen.client()) : PixelBox{};
         const bool drawn = now.intersects(bounds);
         const bool covered = on.empty() || (on.intersects(bounds) && regionCovers(region, on));
         if (covered)
             on = drawn ? now : PixelBox{};
         else if (drawn)
             on = on.united(now);
-        it = on == now ? stale_.erase(it) : std::next(it);
+        if (on == now)
+            k->stale = false;
+        else
+            stale_[kept++] = c;
     }
+    stale_.resize(kept);
 }
 
 } // namespace rt

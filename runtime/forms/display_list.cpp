@@ -148,12 +148,12 @@ PixelBox Painter::extent(const Control& control, const Screen& screen) {
 }
 
 void Painter::paint(const FormHost& host, const Screen& screen, const PixelBox& area,
-                    const std::optional<PixelBox>& focus, DisplayList& out) {
+                    const std::optional<PixelBox>& focus, DisplayList& out, Extents& extents) {
     const Form& form = host.form();
     out.push_back(draw::Fill{area, form.BackColor});
     ListCanvas canvas(screen, layouts_, &out);
     for (const Control* c : host.stacking())
-        if (!c->isNative() && c->shown() && extent(*c, screen).intersects(area))
+        if (!c->isNative() && c->shown() && extents.extent(*c, screen).intersects(area))
             c->paint(canvas);
     if (focus && focus->intersects(area))
         out.push_back(draw::FocusFrame{*focus, form.BackColor});

@@ -1,7 +1,7 @@
 #pragma once
 // What a frame of a form is, in pixels, decided once for every backend: the core paints the
 // drawn controls (labels, pictures, images, lines) into a display list of a few primitives,
-// and a backend replays them on its screen. It lays out no text and walks no line itself.
+// and a backend replays them on its screen, laying out no text and walking no line itself.
 #include "controls.h"
 #include "line_pixels.h"
 #include "text_layout.h"
@@ -45,6 +45,7 @@ struct Screen {
     PixelBox client() const { return {0, 0, width, height}; }
     // A place in scale units in pixels, clamped to what a screen shows (clampPixel).
     PixelBox pixelBox(const Rect& scaleRect) const;
+    bool operator==(const Screen&) const = default;
 };
 
 namespace draw {
@@ -97,19 +98,33 @@ using DisplayList = std::vector<Primitive>;
 // control's, not shown). The backend adds its own condition: its window has the focus.
 std::optional<PixelBox> focusFrameBox(const Form& form, const Screen& screen);
 
+// The pixels a drawn control covers as it paints itself, whether or not it is shown (their
+// bounding box; its caption's whole box, a picture's part inside its box): the painter
+// finds them, a DamageTracker keeps them between a control's changes.
+class Extents {
+public:
+    virtual PixelBox extent(const Control& control, const Screen& screen) = 0;
+
+protected:
+    ~Extents() = default;
+};
+
 // Paints drawn controls into display lists, laying their captions out with a backend's
 // TextMetrics (the layouts kept, as a caption is drawn again and again).
-class Painter {
+class Painter final : public Extents {
 public:
     explicit Painter(const TextMetrics& metrics) : layouts_(metrics) {}
-    // The pixels a drawn control covers as it paints itself, whether or not it is shown
-    // (their bounding box; its caption's whole box, a picture's part inside its box).
-    PixelBox extent(const Control& control, const Screen& screen);
+    PixelBox extent(const Control& control, const Screen& screen) override;
     // Appends what repaints `area`: the form's BackColor over it, each shown drawn control
     // whose extent meets it back to front in FormHost::stacking(), then the focus frame at
     // `focus` where that meets it. Nothing drawn is clipped to `area`: the backend clips.
+    // Each control's extent as `extents` gives it (kept by a DamageTracker).
     void paint(const FormHost& host, const Screen& screen, const PixelBox& area,
-               const std::optional<PixelBox>& focus, DisplayList& out);
+               const std::optional<PixelBox>& focus, DisplayList& out, Extents& extents);
+    void paint(const FormHost& host, const Screen& screen, const PixelBox& area,
+               const std::optional<PixelBox>& focus, DisplayList& out) {
+        paint(host, screen, area, focus, out, *this);
+    }
     // The backend's fonts changed (loaded, another pixel ratio): text is measured anew.
     void clearLayouts() { layouts_.clear(); }
 

@@ -2,8 +2,8 @@
 // What a backend's native widget shows, decided once for every backend: a flat record of a
 // native control (command button, text box, option button, frame), computed here, the one
 // place that looks at which native kind a control is. A backend makes and updates its widget
-// from the record with one exhaustive switch on its role, with no default, so that a new
-// role is a compile error until each backend realises it.
+// from the record with switches on its role that name every role and have no default, so
+// that a new role stops the build (-Werror=switch) until each backend realises it.
 #include "backend.h"
 #include "display_list.h"
 

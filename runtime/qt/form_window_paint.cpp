@@ -26,7 +26,7 @@ template <class... F> Overloaded(F...) -> Overloaded<F...>;
 } // namespace
 
 QRect FormWindow::drawnRect(const Control& control) {
-    return toQRect(painter_.extent(control, client()));
+    return toQRect(damage_.extent(control, client()));
 }
 
 void FormWindow::queueFlush() {
@@ -78,7 +78,7 @@ void FormWindow::paintEvent(QPaintEvent* event) {
     // Pictures scale by whole pixels on HiDPI screens.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     list_.clear();
-    painter_.paint(host(), client(), toBox(event->rect()), focusFrame(), list_);
+    damage_.paint(host(), client(), toBox(event->rect()), focusFrame(), list_);
     replay(p, list_);
 }
 

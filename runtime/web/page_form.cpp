@@ -87,6 +87,29 @@ bool mayWaitForAria(const Control& c) {
 constexpr std::size_t kAriaAtOnce = 64;
 constexpr std::size_t kAriaPerTask = 512;
 
+// The page paints box by box, each a pass over the controls: more boxes than this are painted
+// as their bounding box, which costs less to fill than many passes (a pyramid of bricks).
+constexpr std::size_t kMostBoxes = 64;
+
+// Overlapping boxes (a control's old and new place after a short move) as their union where
+// that is not much larger than the two: one pass over the controls, no pixel painted twice.
+void mergeOverlapping(Region& boxes) {
+    const auto area = [](const PixelBox& r) { return std::int64_t(r.w) * r.h; };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < boxes.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < boxes.size() && !merged; ++j) {
+                const PixelBox u = boxes[i].united(boxes[j]);
+                if (boxes[i].intersects(boxes[j]) &&
+                    area(u) <= 2 * (area(boxes[i]) + area(boxes[j]))) {
+                    boxes[i] = u;
+                    boxes.erase(boxes.begin() + std::ptrdiff_t(j));
+                    merged = true; // the grown one may now overlap others
+                }
+            }
+    }
+}
+
 } // namespace
 
 double PageTextMetrics::advance(const Font& font, int pixelSize, std::string_view text) const {
@@ -136,7 +159,7 @@ PageForm::PageForm(Form& form) : form_(form), host_(form) {
     host_.setBackend(this);
     for (Control* c : form.controls())
         controlAdded(*c);
-    damage(client_);
+    damage_.damage(client_, screen());
 }
 
 PageForm::~PageForm() {
@@ -217,7 +240,7 @@ void PageForm::resized(int width, int height) {
     painter_.clearLayouts();
     const double k = form_.unitsPerPixel();
     host_.resizeClient(toSingle(width * k), toSingle(height * k));
-    damage(client_);
+    damage_.damage(client_, screen());
     flush();
 }
 
@@ -244,10 +267,8 @@ void PageForm::controlAdded(Control& control) {
         // Made at the flush in the order they were loaded, or part of them after its frame.
         queueAria(control, entry);
         // Placed at the flush, once, whatever its handler changes meanwhile (a control
-        // array's new element is moved and shown right after it is loaded); its place is
-        // found and damaged then.
-        entry.changed = true;
-        changed_.push_back(&control);
+        // array's new element is moved and shown right after it is loaded).
+        damage_.added(control);
     }
     tabOrderStale_ = true;
     namesStale_ = true; // a label may name a text box, or a text box find its label
@@ -264,7 +285,7 @@ void PageForm::controlRemoved(Control& control) {
     names_.erase(&control);
     byId_[std::size_t(id) - 1] = nullptr;
     tabIndex_.erase(&control);
-    damage(it->second.painted);
+    damage_.removed(control, screen());
     entries_.erase(it);
 }
 
@@ -282,13 +303,7 @@ void PageForm::controlChanged(Control& control, Aspect aspect) {
         update(id, *r);
         return;
     }
-    // The old place is repainted now, the new one at the flush: a control moved in steps
-    // (Left, then Top) repaints its first and last place, not those between.
-    if (!entry.changed) {
-        entry.changed = true;
-        changed_.push_back(&control);
-        damage(entry.painted);
-    }
+    damage_.changed(control, screen());
 }
 
 // A DOM control shows its record; the element over a drawn one carries its spoken name.
@@ -419,7 +434,7 @@ void PageForm::formChanged(Aspect aspect) {
         rt_caption(form_.Caption.get().c_str());
     if (aspect == Aspect::Style)
         rt_back_color(form_.BackColor);
-    damage(client_);
+    damage_.damage(client_, screen());
 }
 
 void PageForm::focusChanged(Control* control) {
@@ -441,14 +456,6 @@ void PageForm::announce(const std::string& text) {
     rt_announce(text.c_str());
 }
 
-void PageForm::damage(const PixelBox& rect) {
-    if (!rect.intersects(client_) || (damage_.size() == 1 && damage_[0].covers(client_)))
-        return;
-    if (rect.covers(client_))
-        damage_.clear(); // one paint of everything
-    damage_.push_back(rect);
-}
-
 int PageForm::pictureId(const Picture& picture) {
     auto it = pictures_.find(picture.data());
     if (it == pictures_.end()) {
@@ -459,45 +466,22 @@ int PageForm::pictureId(const Picture& picture) {
     return it->second.id;
 }
 
-// Overlapping rectangles (a control's old and new place after a short move) painted as
-// their union, once, where that is not much larger than the two: one pass over the controls
-// and no pixel painted twice.
-namespace {
-void mergeOverlapping(Region& rects) {
-    const auto area = [](const PixelBox& r) { return std::int64_t(r.w) * r.h; };
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t i = 0; i < rects.size() && !merged; ++i)
-            for (std::size_t j = i + 1; j < rects.size() && !merged; ++j) {
-                const PixelBox u = rects[i].united(rects[j]);
-                if (rects[i].intersects(rects[j]) &&
-                    area(u) <= 2 * (area(rects[i]) + area(rects[j]))) {
-                    rects[i] = u;
-                    rects.erase(rects.begin() + std::ptrdiff_t(j));
-                    merged = true; // the grown one may now overlap others
-                }
-            }
-    }
-}
-} // namespace
-
 void PageForm::flush() {
-    const bool mass = changed_.size() > kAriaAtOnce;
-    for (const Control* c : changed_) {
+    const Screen sc = screen();
+    // The page has the focus frame as an element of its own (syncFocusFrame).
+    std::vector<const Control*> changed;
+    Region region = damage_.flush(sc, std::nullopt, &changed);
+    const bool mass = changed.size() > kAriaAtOnce;
+    for (const Control* c : changed) {
         auto it = entries_.find(c);
-        if (it == entries_.end() || !it->second.changed)
-            continue; // removed, or listed twice
+        if (it == entries_.end())
+            continue;
         Entry& e = it->second;
-        e.changed = false;
-        e.painted = painter_.extent(*c, screen());
-        if (c->shown())
-            damage(e.painted);
         if (e.queued || (mass && mayWaitForAria(*c)))
             queueAria(*c, e);
         else
             sync(*c, e.id);
     }
-    changed_.clear();
     // After a mass change, the queue up to the last element that is needed now (one that takes
     // the focus or names another).
     syncAria(mass ? (ariaNeeded_ > ariaNext_ ? ariaNeeded_ - ariaNext_ : 0)
@@ -512,23 +496,21 @@ void PageForm::flush() {
         rt_aria_later();
     }
     syncFocusFrame();
-    if (damage_.empty())
+    if (region.empty())
         return;
-    if (damage_.size() > 64) {
-        // Many small rectangles cost more to track than their union does to paint.
-        damage_.assign(1, boundingBox(damage_));
-    }
-    mergeOverlapping(damage_);
-    const Screen sc = screen();
+    if (region.size() > kMostBoxes)
+        region.assign(1, boundingBox(region));
+    mergeOverlapping(region);
     DisplayList list;
-    for (const PixelBox& region : damage_) {
-        rt_paint_begin(region.x, region.y, region.w, region.h);
+    for (const PixelBox& box : region) {
+        rt_paint_begin(box.x, box.y, box.w, box.h);
         list.clear();
-        painter_.paint(host_, sc, region, std::nullopt, list);
+        damage_.paint(host_, sc, box, std::nullopt, list);
         replay(list);
         rt_paint_end();
     }
-    damage_.clear();
+    // The canvas shows each box at once: what was there is gone.
+    damage_.painted(region, sc);
 }
 
 void PageForm::replay(const DisplayList& list) {

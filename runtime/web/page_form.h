@@ -4,6 +4,7 @@
 // they changed, with an ARIA element over each; the native controls (buttons, text boxes,
 // options, frames) are DOM elements made from the core's records of them. The page's side
 // lives in js/forms-runtime.js; this side decides what is shown where.
+#include "forms/damage_tracker.h"
 #include "forms/display_list.h"
 #include "forms/form.h"
 #include "forms/native_record.h"
@@ -80,7 +81,6 @@ private:
     void queueAria(const Control& control, Entry& entry);
     void sendActions(const Control& control, int id);
     void syncAria(std::size_t most);
-    void damage(const PixelBox& rect);
     void replay(const DisplayList& list);
 
     Form& form_;
@@ -90,17 +90,12 @@ private:
     // each changed a few times as it is loaded.
     struct Entry {
         int id = 0;
-        PixelBox painted;       // where a drawn control last painted
-        bool changed = false;   // listed in changed_
         bool queued = false;    // listed in ariaQueue_
         bool announced = false; // the page has its element
     };
     std::unordered_map<const Control*, Entry> entries_;
     std::vector<Control*> byId_;                       // id - 1 -> the control, null once removed
     std::unordered_map<const Control*, int> tabIndex_; // as the page has it
-    // Drawn controls changed since the last flush (a removed one stays listed, its entry gone).
-    std::vector<const Control*> changed_;
-    Region damage_;
     struct SentPicture {
         Picture picture; // keeps its data alive, so that no other picture takes its address
         int id;
@@ -129,6 +124,7 @@ private:
     SentFrame frame_;
     PageTextMetrics textMetrics_;
     Painter painter_{textMetrics_};
+    DamageTracker damage_{painter_};
 };
 
 } // namespace rt::web

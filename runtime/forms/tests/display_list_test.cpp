@@ -129,7 +129,10 @@ TEST_F(PaintTest, OnlyWhatMeetsTheAreaAndIsShown) {
     EXPECT_EQ(std::get<draw::Fill>(list[0]).box, (PixelBox{60, 25, 20, 5}));
     f.label.Visible = false;
     EXPECT_EQ(paint({60, 25, 20, 5}).size(), 1u);
-    // A picture beyond the screen's edge still has an extent; a line beyond it has none.
+    // A picture beyond the screen's edge still has an extent (its damage is clipped to the
+    // screen as it comes back); a line beyond it has none.
+    f.picture.Left = 250;
+    EXPECT_EQ(painter.extent(f.picture, screen), (PixelBox{250, 10, 5, 8}));
     f.line.Y1 = 500;
     f.line.Y2 = 500;
     EXPECT_TRUE(painter.extent(f.line, screen).empty());
@@ -301,6 +304,41 @@ TEST_F(DamageTest, RemovedShownAndFocusFrameMoves) {
     f.picture.Visible = false;
     tracker.changed(f.picture, screen);
     EXPECT_EQ(tracker.flush(screen, std::nullopt), (Region{{100, 10, 5, 8}}));
+}
+
+TEST_F(DamageTest, PlacesComeAsTheyAreAndTheChangedInTheOrderTheyFirstChanged) {
+    f.picture.Left = 101; // one pixel on: a backend that clips to the region paints no more
+    tracker.changed(f.picture, screen);
+    f.label.Caption = "cd";
+    tracker.changed(f.label, screen);
+    tracker.changed(f.picture, screen); // its first place is listed once
+    std::vector<const Control*> changed;
+    EXPECT_EQ(tracker.flush(screen, std::nullopt, &changed),
+              (Region{{100, 10, 5, 8}, {10, 10, 60, 20}, {101, 10, 5, 8}}));
+    EXPECT_EQ(changed, (std::vector<const Control*>{&f.picture, &f.label}));
+    // Everything damaged: nothing else is listed.
+    tracker.damage({50, 50, 5, 5}, screen);
+    tracker.damage(screen.client(), screen);
+    tracker.damage({5, 5, 5, 5}, screen);
+    EXPECT_EQ(tracker.flush(screen, std::nullopt), Region{screen.client()});
+}
+
+TEST_F(DamageTest, KeptExtentsFollowEachChangeAndTheScreen) {
+    EXPECT_EQ(tracker.extent(f.picture, screen), (PixelBox{100, 10, 5, 8}));
+    f.picture.Left = 150;
+    tracker.changed(f.picture, screen);
+    // Asked before the flush, as a paint between two changes asks: where it is now.
+    EXPECT_EQ(tracker.extent(f.picture, screen), (PixelBox{150, 10, 5, 8}));
+    DisplayList list;
+    tracker.paint(d.host(), screen, {150, 10, 5, 8}, std::nullopt, list);
+    EXPECT_EQ(
+        std::count_if(list.begin(), list.end(),
+                      [](const Primitive& p) { return std::holds_alternative<draw::Image>(p); }),
+        1);
+    const Screen narrow{screen.unitsPerPixel, 4, screen.height};
+    EXPECT_NE(painter.extent(f.line, narrow), painter.extent(f.line, screen));
+    EXPECT_EQ(tracker.extent(f.line, screen), painter.extent(f.line, screen));
+    EXPECT_EQ(tracker.extent(f.line, narrow), painter.extent(f.line, narrow));
 }
 
 } // namespace

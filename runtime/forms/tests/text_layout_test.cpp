@@ -144,7 +144,7 @@ TEST(TextLayout, BlanksAreDrawnAsTheyAreExceptWhereALineBreaks) {
         int width;
         const char* lines;
     } cases[] = {
-        {" - 5", 100, " - 5|"},              // a score table's entry with no name: the blank leads
+        {" - 5", 100, " - 5|"},              // an entry with no name: the blank leads
         {"  a  b", 100, "  a  b|"},          // between words too
         {"a   ", 100, "a|"},                 // nothing to show after the last word
         {"  aaaa bbbb", 40, "  aaaa|bbbb|"}, // a break takes the blanks it falls on
