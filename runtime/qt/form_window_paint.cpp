@@ -91,7 +91,7 @@ void FormWindow::replay(QPainter& p, const DisplayList& list) {
             p.setClipRect(toQRect(g.clip), Qt::IntersectClip);
             p.setPen(Qt::black);
             p.setFont(qtFont(g.font, g.pixelSize));
-            p.drawText(QPointF(g.x, g.baseline), QString::fromStdString(g.text));
+            p.drawText(QPointF(g.x + glyphNudge(p), g.baseline), QString::fromStdString(g.text));
             p.restore();
         },
         [&](const draw::Image& i) {

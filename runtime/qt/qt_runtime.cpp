@@ -1,5 +1,7 @@
 #include "qt_runtime.h"
 
+#include "text_metrics.h"
+
 #include <QDateTime>
 #include <QDirIterator>
 #include <QImage>
@@ -115,6 +117,7 @@ void initialiseApplication(const char* programName) {
     // The desktop entry is named after the program: a Wayland compositor matches the window
     // to it, and so to its icon and name.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(programName));
+    nudgeWidgetTexts();
     if (const QIcon icon = programIcon(programName); !icon.isNull())
         QApplication::setWindowIcon(icon);
 }

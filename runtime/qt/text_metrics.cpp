@@ -2,6 +2,10 @@
 
 #include "library/fonts.h"
 
+#include <QApplication>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +23,32 @@ QFont qtFont(const Font& f, int pixelSize) {
     font.setItalic(f.italic);
     font.setUnderline(f.underline);
     return font;
+}
+
+double glyphNudge(const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    return 0.125 / (device ? device->devicePixelRatioF() : 1.0);
+}
+
+namespace {
+
+class NudgedTextStyle final : public QProxyStyle {
+public:
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
+                      bool enabled, const QString& text,
+                      QPalette::ColorRole role = QPalette::NoRole) const override {
+        painter->save();
+        painter->translate(glyphNudge(*painter), 0);
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, role);
+        painter->restore();
+    }
+};
+
+} // namespace
+
+void nudgeWidgetTexts() {
+    if (!dynamic_cast<const NudgedTextStyle*>(QApplication::style()))
+        QApplication::setStyle(new NudgedTextStyle);
 }
 
 const QFontMetricsF& QtTextMetrics::metricsOf(const Font& font, int pixelSize) const {

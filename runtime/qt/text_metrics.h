@@ -8,10 +8,19 @@
 
 #include <optional>
 
+class QPainter;
+
 namespace rt::qt {
 
 // A layout's font as Qt draws it at a pixel size.
 QFont qtFont(const Font& font, int pixelSize);
+
+// Qt draws a glyph at the quarter of a device pixel below its place, the browser at the
+// nearest quarter: text drawn this much to the right lands where the browser puts it.
+double glyphNudge(const QPainter& painter);
+
+// The application's style (Qt's choice, or -style) draws the widgets' captions nudged so.
+void nudgeWidgetTexts();
 
 class QtTextMetrics final : public TextMetrics {
 public:

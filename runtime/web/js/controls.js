@@ -127,17 +127,17 @@ export function remeasure() {
     }
 }
 
-// A button's caption on the baseline where the desktop puts it: its middle plus half of
-// ascent less descent, rounded. The line box holds ascent and descent only, and the
-// padding moves its centre there.
-const BUTTON_BORDER = 1;
+// A button's caption or a text box's text on the baseline where the desktop puts it (its
+// role's centred). The browser centres the line in the content box; the line box holds
+// ascent and descent only, and the padding moves its centre there.
+const FRAME = 1;
 function centreCaption(rec) {
     if (!rec.font || rec.h < 0)
         return;
     const v = rec.vertical || (rec.vertical = vertical(rec.font));
     const h = rec.h, line = v.a + v.d;
-    const baseline = Math.round(h / 2 + v.exact / 2);
-    const shift = 2 * (baseline - v.a - BUTTON_BORDER) - (h - 2 * BUTTON_BORDER - line);
+    const baseline = rec.role.centred(h, v);
+    const shift = 2 * (baseline - v.a - FRAME) - (h - 2 * FRAME - line);
     const s = rec.el.style;
     s.lineHeight = line + 'px';
     s.paddingTop = Math.max(0, shift) + 'px';

@@ -1,7 +1,7 @@
 // The core's display list of the drawn controls, replayed on the canvas in CSS pixels of the
 // client area scaled to the device's: fills, lines of captions as the core laid them out,
 // pictures and runs of whole pixels (lines, borders), clipped to the region being painted.
-import {fontString, useFace} from './fonts.js';
+import {fontString, kerning, useFace} from './fonts.js';
 import {css, dev, view} from './surface.js';
 
 const pictures = new Map(); // picture id -> canvas with its pixels
@@ -53,6 +53,7 @@ export function paintText(left, top, w, h, x, y, text, f, width) {
     ctx.rect(dev(left), dev(top), dev(left + w) - dev(left), dev(top + h) - dev(top));
     ctx.clip();
     ctx.font = fontString(f);
+    ctx.fontKerning = kerning;
     useFace(ctx.font, text);
     ctx.fillStyle = '#000';
     ctx.textBaseline = 'alphabetic';

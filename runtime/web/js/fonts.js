@@ -73,8 +73,15 @@ function facesArrived(arrived) {
     arrived();
 }
 
+// Kerning as the desktop has it: a canvas's 'auto' leaves out the pairs with a blank (" A").
+export const kerning = 'normal';
+
 function measuring() {
-    return (state.measure = state.measure || document.createElement('canvas').getContext('2d'));
+    if (!state.measure) {
+        state.measure = document.createElement('canvas').getContext('2d');
+        state.measure.fontKerning = kerning;
+    }
+    return state.measure;
 }
 
 // The font's ascent and descent in whole pixels at its size, as the page lays text out,

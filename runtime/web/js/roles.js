@@ -6,6 +6,8 @@
 import {blocked, call, callWithText} from './program.js';
 
 const none = () => {};
+// A button's and a text box's frame (forms.css).
+const FRAME = 1;
 
 // A drawn control's element carries its spoken name and state as ARIA attributes.
 const drawn = (click) => ({
@@ -23,7 +25,7 @@ const drawn = (click) => ({
     click,
     type: none,
     change: none,
-    centred: false,
+    centred: null,
 });
 const press = (rec, id) => call('web_click', id);
 
@@ -51,8 +53,9 @@ const NATIVE = {
         click: press,
         type: none,
         change: none,
-        // Its caption on the baseline where the desktop puts it (controls.js).
-        centred: true,
+        // Its caption's baseline where the desktop puts it (controls.js places the line):
+        // its middle plus half of ascent less descent, rounded.
+        centred: (h, v) => Math.round(h / 2 + v.exact / 2),
     },
     textbox: {
         native: true,
@@ -74,7 +77,9 @@ const NATIVE = {
             callWithText('web_text', id, rec.input.value);
         },
         change: none,
-        centred: false,
+        // Its text's line where the desktop's puts it: centred inside the frame, whole
+        // pixels of ascent and descent, half a pixel left over going down.
+        centred: (h, v) => FRAME + Math.floor((h - 2 * FRAME - v.a - v.d + 1) / 2) + v.a,
     },
     option: {
         native: true,
@@ -114,7 +119,7 @@ const NATIVE = {
         change(rec, id) {
             call('web_select', id);
         },
-        centred: false,
+        centred: null,
     },
     group: {
         native: true,
@@ -135,7 +140,7 @@ const NATIVE = {
         click: none,
         type: none,
         change: none,
-        centred: false,
+        centred: null,
     },
 };
 
