@@ -11,9 +11,9 @@ typical use's next ones, or steps of its own) and what a screen reader is told o
 
     atspi_events_test.py [--orca] BINDIR [PROGRAM...]
 
-With --orca (desktop/tests/orca_check.sh), Orca itself runs on the same buses with its debug
-log on, speaking to a speech-dispatcher that says nothing, and each announcement must also be
-among what Orca speaks next, with no flat review.
+With --orca (desktop/tests/orca_check.sh), Orca itself runs on the same buses, speaking to a
+speech-dispatcher that says nothing but writes down each utterance it is given, and each
+announcement must also be among what Orca speaks next, with no flat review.
 
 Exits 77 (CTest's skip) where the buses, the X server or Orca cannot start here.
 """
@@ -124,39 +124,51 @@ if ORCA:
 
 
 class Orca:
-    """Orca on these buses, its settings this run's own; what it speaks read from its log."""
+    """Orca on these buses, its settings this run's own; what it speaks read from what its
+    speech-dispatcher is given to say."""
 
     def __init__(self):
         if not shutil.which("orca") or not shutil.which("speech-dispatcher"):
             skip("orca and speech-dispatcher are not installed (desktop/tests/orca_check.sh "
                  "installs them)")
         ENV["HOME"] = runtime_dir
-        # No sound device here: a speech module that says nothing, while the log keeps
-        # every utterance.
+        # No sound device here: a speech module that writes each utterance on a line of its
+        # own as it is to be said, whole (no splitting at sentences) and in UTF-8. Orca's
+        # debug log cannot tell this: Orca writes it through a buffer, so its last lines
+        # reach the file only when more is logged (the next input's events).
+        self.utterances = os.path.join(runtime_dir, "said.txt")
         modules = os.path.join(runtime_dir, ".config", "speech-dispatcher", "modules")
         os.makedirs(modules)
         with open(os.path.join(modules, "..", "speechd.conf"), "w") as f:
             f.write('AudioOutputMethod "libao"\nAddModule "silent" "sd_generic" "silent.conf"\n'
                     'DefaultModule silent\n')
         with open(os.path.join(modules, "silent.conf"), "w") as f:
-            f.write('GenericExecuteSynth "true"\nAddVoice "en" "MALE1" "en"\n')
+            # A printf per utterance with its text quoted (the module escapes the text's own
+            # quotes); the config's reader and then sh each halve the backslashes, leaving
+            # printf its \n. A divider never spoken, and a language set for each Orca may
+            # speak, keep each utterance whole and in UTF-8.
+            f.write("\n".join([
+                r'GenericExecuteSynth "printf %%s\\\\n \'$DATA\' >>%s"' % self.utterances,
+                'GenericDelimiters "\x01"', "GenericMaxChunkLength 100000",
+                'GenericLanguage "en" "english" "utf-8"', 'GenericLanguage "cs" "czech" "utf-8"',
+                'AddVoice "en" "MALE1" "en"', 'AddVoice "cs" "MALE1" "cs"', ""]))
         # In the foreground, with what it starts in its process group, ended as the others;
         # Orca finds its socket in the run's own directory and starts none of its own.
         daemons.append(Daemon(["speech-dispatcher", "--run-single", "-t", "0"], ENV))
         socket = os.path.join(runtime_dir, "speech-dispatcher", "speechd.sock")
         if not wait_for(lambda: os.path.exists(socket)):
             skip("speech-dispatcher did not start")
-        self.log = os.path.join(runtime_dir, "orca.log")
-        daemons.append(Daemon(["orca", "--debug-file", self.log, "-u",
+        # Its debug log, for a developer to read (RT_ORCA_LOG=FILE keeps it there).
+        log = os.environ.get("RT_ORCA_LOG") or os.path.join(runtime_dir, "orca.log")
+        daemons.append(Daemon(["orca", "--debug-file", log, "-u",
                                os.path.join(runtime_dir, "orca-prefs")], ENV))
         if not wait_for(lambda: self.spoken(), 60):
-            skip("Orca did not start speaking")
+            skip("Orca did not start speaking (is another Orca of this user running?)")
 
     def spoken(self):
         try:
-            with open(self.log, encoding="utf-8", errors="replace") as f:
-                return [line.split("SPEECH OUTPUT: ", 1)[1].strip() for line in f
-                        if "SPEECH OUTPUT: " in line]
+            with open(self.utterances, encoding="utf-8", errors="replace") as f:
+                return [line.rstrip("\n") for line in f if line.endswith("\n")]
         except FileNotFoundError:
             return []
 
