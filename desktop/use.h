@@ -1,8 +1,9 @@
 #pragma once
 // A program's typical use, declared once in its own directory (use.json) and read by every
 // harness: the desktop tests, the AT-SPI test, the screenshots, the soak and the pixel
-// comparison with the web page (the browser tests read the same file). The programs come
-// from programs.list; a harness takes those its build has.
+// comparison with the web page (the browser tests read the same file, and the web benchmarks
+// its "bench" scenes). The programs come from programs.list; a harness takes those its build
+// has.
 //
 // A step is an array: ["click", control] or ["click", control, index] for an element of a
 // control array, ["type", box, text], ["select", option], ["clickAt", x, y],

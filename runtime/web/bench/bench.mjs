@@ -2,26 +2,30 @@
 //   node bench.mjs SITE_DIR
 // 1. Transfer size of each program: its wasm and JavaScript, gzip'd (-9), the font aside.
 // 2. Navigation to the first painted frame, median of 10 in headless Chromium, beside a bare
-//    page with one canvas and one button served the same way (each load in a fresh context);
-//    then each page's first frame over a simulated 10 Mbit/s, 20 ms link.
+//    page with one canvas and one button served the same way (each load in a fresh context),
+//    of each program whose use.json declares the scene (bench.firstFrame); then every
+//    program's first frame over a simulated 10 Mbit/s, 20 ms link.
 // 2b. Per page of each program: what the page loads (every file it fetches, fonts and icon
 //    included): as the files are stored, as serve.py sends them (bytes on the wire, headers
 //    included, with the browser's Accept-Encoding), and gzip -9'd; and the layout shift of the
 //    load (CLS, the worst of 5 loads, a fresh context each).
-// 3. CPU while bounceball's ball flies, as a share of one core, by kind of process and the
-//    page's main thread, beside the bare page moving a disc and the desktop window
-//    (desktop_cpu.sh). With --angle also with a GPU in software (SwiftShader).
+// 3. CPU of each program that declares a flight (bench.flight: the steps that set a control
+//    moving every tick), as a share of one core, by kind of process and the page's main
+//    thread, while it moves and while it stands, beside the bare page moving a disc and the
+//    desktop window (desktop_cpu.sh). With --angle also with a GPU in software (SwiftShader).
 import { readFileSync, readdirSync, copyFileSync, existsSync } from 'node:fs';
 import { spawnSync } from 'node:child_process';
 import { gzipSync } from 'node:zlib';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import * as h from '../tests/harness.mjs';
+import { programs as declared, play } from '../tests/uses.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.argv[2] || h.siteDir);
-const programs = readFileSync(path.join(h.root, 'programs.list'), 'utf8').split('\n')
-    .filter((l) => l.trim() && !l.startsWith('#')).map((l) => l.split(/\s+/)[0]);
+const programs = declared.map((p) => p.name);
+// The programs that declare a scene, each with its declaration.
+const declaring = (scene) => declared.filter((p) => p.use.bench?.[scene]).map((p) => [p.name, p.use.bench[scene]]);
 const kb = (n) => (n / 1024).toFixed(1);
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return (s[4] + s[5]) / 2; };
 
@@ -84,7 +88,7 @@ async function navigate(file) {
     await context.close();
     return t;
 }
-const pages = [['bare page', 'bench-bare.html'], ...['greeter', 'carcrash', 'bounceball'].map((n) => [n, `${n}.html`])];
+const pages = [['bare page', 'bench-bare.html'], ...declaring('firstFrame').map(([n]) => [n, `${n}.html`])];
 const times = Object.fromEntries(pages.map(([n]) => [n, []]));
 await navigate('bench-bare.html'); // warm the server and the browser's own start-up once
 for (let i = 0; i < 10; i++)
@@ -174,7 +178,7 @@ for (const name of ['bench-bare', ...programs]) {
         `  CLS ${worstShift.toFixed(3)}  (${files.length} files: ${files.join(' ')})`);
 }
 
-// ---- 3. CPU while the ball flies
+// ---- 3. CPU while a control flies
 // Per kind of process of a fresh browser, from /proc/<pid>/stat (user + system time, in
 // USER_HZ ticks of 1/100 s): the renderer (the page), the GPU process (here the compositor
 // that puts the frames together in software) and the browser. Beside it the page's main
@@ -199,7 +203,7 @@ function cpuByType() {
     };
     return new Map([...info].filter(([pid]) => ours(pid)));
 }
-// Balls drawn on the page's canvas (the picture, the bare page's disc): once a tick.
+// Pictures drawn on the page's canvas (the moving control's, the bare page's disc): once a tick.
 const countDraws = () => {
     window.draws = 0;
     const proto = CanvasRenderingContext2D.prototype;
@@ -227,7 +231,7 @@ async function measure(page, seconds) {
         draws: (d1 - d0) / wall };
 }
 // Each scene in a browser of its own, so that no other page's process is counted.
-async function scenes(args, rounds, seconds) {
+async function scenes(name, flight, args, rounds, seconds) {
     let gpu = null;
     async function inBrowser(open) {
         const b = await h.launch(args);
@@ -243,18 +247,13 @@ async function scenes(args, rounds, seconds) {
     const got = { flying: [], standing: [], bare: [], desync: [] };
     for (let i = 0; i < rounds; i++) {
         await inBrowser(async (context) => {
-            const page = await h.openProgram(context, server.url, 'bounceball', { testclock: null });
+            const page = await h.openProgram(context, server.url, name, { testclock: null });
             await page.waitForTimeout(1000);
             got.standing.push(await measure(page, seconds));
         });
         await inBrowser(async (context) => {
-            const page = await h.openProgram(context, server.url, 'bounceball', { testclock: null });
-            // A press away from the ball, a drag and the release: it flies 20, 15 pixels a tick.
-            const a = await h.formPoint(page, 100, 300), z = await h.formPoint(page, 458, 250);
-            await page.mouse.move(a.x, a.y);
-            await page.mouse.down();
-            await page.mouse.move(z.x, z.y, { steps: 4 });
-            await page.mouse.up();
+            const page = await h.openProgram(context, server.url, name, { testclock: null });
+            await play(page, flight.steps);
             await page.waitForTimeout(1000);
             got.flying.push(await measure(page, seconds));
         });
@@ -274,29 +273,34 @@ async function scenes(args, rounds, seconds) {
         desync: med(got.desync) };
 }
 const pc = (v) => `${(100 * v).toFixed(1)} %`.padStart(7);
-function table(title, r) {
+function table(title, name, flight, r) {
     console.log(`\n${title}`);
     console.log(`  (GPU features: 2D canvas ${r.gpu['2d_canvas']}, compositing ${r.gpu.gpu_compositing})`);
-    console.log('                                  renderer    GPU  browser  together |  page\'s main thread: tasks  script  style+layout  balls/s');
+    console.log('                                  renderer    GPU  browser  together |  page\'s main thread: tasks  script  style+layout  pictures/s');
     const less = Object.fromEntries(Object.keys(r.flying).map((k) => [k, r.flying[k] - r.bare[k]]));
-    for (const [label, v] of [['bounceball, ball flying', r.flying], ['bounceball, ball standing', r.standing],
-        ['bare page, a disc every 25 ms', r.bare], ['flying less the bare page', less],
+    for (const [label, v] of [[`${name}, ${flight.flying}`, r.flying], [`${name}, ${flight.standing}`, r.standing],
+        ['bare page, a disc every 25 ms', r.bare], [`${flight.flying} less the bare page`, less],
         ['bare page, desynchronized', r.desync]])
         console.log(`  ${label.padEnd(30)} ${pc(v.renderer)} ${pc(v['gpu-process'])} ${pc(v.browser)}  ${pc(v.all)}  | ` +
-            `${' '.repeat(20)}${pc(v.task)} ${pc(v.script)}   ${pc(v.styleLayout)}   ${v.draws.toFixed(0).padStart(6)}`);
+            `${' '.repeat(20)}${pc(v.task)} ${pc(v.script)}   ${pc(v.styleLayout)}   ${v.draws.toFixed(0).padStart(9)}`);
 }
-table(`CPU, share of one core, median of ${ROUNDS} runs of ${SECONDS} s each (headless Chromium, no GPU: software compositing):`,
-    await scenes([], ROUNDS, SECONDS));
-if (process.argv.includes('--angle'))
-    table('The same with a GPU in software (--use-gl=angle --use-angle=swiftshader), one run:',
-        await scenes(['--enable-gpu', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'], 1, SECONDS));
-// The desktop window beside it, in the same run: the program and the X server that draws
-// what it sends.
-const desktop = spawnSync(path.join(here, 'desktop_cpu.sh'), [String(2 * SECONDS)], { encoding: 'utf8' });
-const [prog, xserver, ticks] = desktop.stdout.trim().split(/\s+/).map(Number);
-if (desktop.status === 0 && Number.isFinite(prog))
-    console.log(`  desktop window under Xvfb, ball flying, ${2 * SECONDS} s: the program ${pc(prog).trim()}, ` +
-        `the X server ${pc(xserver).trim()}, together ${pc(prog + xserver).trim()} (${ticks} ticks)`);
-else
-    console.log(`  desktop window: not measured (${(desktop.stderr || '').trim().split('\n').pop()})`);
+for (const [name, flight] of declaring('flight')) {
+    table(`CPU, share of one core, median of ${ROUNDS} runs of ${SECONDS} s each (headless Chromium, no GPU: software compositing):`,
+        name, flight, await scenes(name, flight, [], ROUNDS, SECONDS));
+    if (process.argv.includes('--angle'))
+        table('The same with a GPU in software (--use-gl=angle --use-angle=swiftshader), one run:', name, flight,
+            await scenes(name, flight, ['--enable-gpu', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'], 1, SECONDS));
+    // The desktop window beside it, in the same run: the program and the X server that draws
+    // what it sends, the same throw made with X's pointer.
+    const [drag, ...rest] = flight.steps;
+    const desktop = drag[0] === 'drag' && !rest.length
+        ? spawnSync(path.join(here, 'desktop_cpu.sh'), [String(2 * SECONDS), name, ...drag.slice(1).map(String)], { encoding: 'utf8' })
+        : { status: 1, stdout: '', stderr: 'desktop_cpu.sh throws with one drag' };
+    const [prog, xserver, ticks] = desktop.stdout.trim().split(/\s+/).map(Number);
+    if (desktop.status === 0 && Number.isFinite(prog))
+        console.log(`  desktop window under Xvfb, ${flight.flying}, ${2 * SECONDS} s: the program ${pc(prog).trim()}, ` +
+            `the X server ${pc(xserver).trim()}, together ${pc(prog + xserver).trim()} (${ticks} ticks)`);
+    else
+        console.log(`  desktop window: not measured (${(desktop.stderr || '').trim().split('\n').pop()})`);
+}
 server.close();

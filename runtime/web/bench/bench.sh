@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
-# The web edition's figures: transfer size, first frame beside a bare page, CPU while
-# bounceball's ball flies (tools/web.sh bench builds the site and runs bench.mjs).
+# The web edition's figures: transfer size, first frame beside a bare page, CPU while a
+# program's control flies, the ARIA layer's cost, in the scenes the programs' use.json declare
+# (tools/web.sh bench builds the site and runs bench.mjs, transfer.mjs and aria.mjs).
 exec "$(dirname "$0")/../../../tools/web.sh" bench

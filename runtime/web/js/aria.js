@@ -248,7 +248,7 @@ export function releaseAria() {
 // ---- Actions ---------------------------------------------------------------------------
 
 // What a held press does, and letting go, as buttons a screen reader's user presses
-// (lapwatch's clock shows the date while held): unseen, and out of the Tab order.
+// (a clock that shows the date while held): unseen, and out of the Tab order.
 export function actions(rec, id, press, release) {
     if (!rec.el)
         rec.actions = [press, release]; // made with its element at the commit
