@@ -16,30 +16,14 @@ source "$root/runtime/testing/xvfb.sh"
 cmake --build "$build" -j "${RT_JOBS:-4}" --target rt_bench_preload "$program" >/dev/null
 hz=$(getconf CLK_TCK)
 
-work=$(mktemp -d)
-xvfb_pid= program_pid=
-stop() { # stop PID: ends a process this script started
-    kill "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
-}
-cleanup() {
-    [ -z "$program_pid" ] || stop "$program_pid"
-    [ -z "$xvfb_pid" ] || stop "$xvfb_pid"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-rt_xvfb_start "$work"
-xvfb_pid=$RT_XVFB_PID
-env RT_TICK_LOG="$work/ticks" QT_QPA_PLATFORM=xcb LD_PRELOAD="$build/runtime/qt/librt_bench_preload.so" \
-    "$build/bin/$program" >/dev/null 2>&1 &
-program_pid=$!
-window=$(xdotool search --sync --onlyvisible --pid "$program_pid" | head -n1)
-sleep 0.5 # let it map and paint once
+rt_program_session
+rt_session_xvfb
+rt_session_program "$build/bin/$program" RT_TICK_LOG="$work/ticks" \
+    LD_PRELOAD="$build/runtime/qt/librt_bench_preload.so"
 xdotool mousemove --sync --window "$window" "$1" "$2" mousedown 1
 xdotool mousemove --sync --window "$window" "$3" "$4" mouseup 1
 
-ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; } # utime + stime
+ticks() { rt_cpu_ticks "$1"; }
 sleep 1
 p0=$(ticks "$program_pid")
 x0=$(ticks "$xvfb_pid")
