@@ -1,8 +1,8 @@
 // The conformance kit's rows (testing/conformance.h) on the Qt backend: the form in a
 // FormWindow on the offscreen screen, input as Qt's mouse events, pixels from the window's
 // render, repaints from its paint events, names and roles from its accessible interfaces.
+#include "testing/conformance_test.h"
 #include "qt/form_window.h"
-#include "testing/conformance.h"
 #include "testing/qt_app.h"
 
 #include <QAccessible>
@@ -149,25 +149,11 @@ private:
 class Conformance : public ::testing::TestWithParam<Row> {};
 
 TEST_P(Conformance, HoldsOnTheQtBackend) {
-    const Row& row = GetParam();
     QtProbe probe;
-    const Outcome out = run(row, probe);
-    if (const std::string why = row.knownFor("qt"); !why.empty()) {
-        EXPECT_NE(out.failed, "") << "known to differ (" << why << "), and holds now";
-        return;
-    }
-    EXPECT_EQ(out.failed, "") << row.says;
-    if (!out.unseen.empty())
-        GTEST_SKIP() << "the rest holds; what this probe cannot see:\n" << out.unseen;
+    expectHolds(GetParam(), probe);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kit, Conformance, ::testing::ValuesIn(rows()), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& c : n)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Kit, Conformance, ::testing::ValuesIn(rows()), testName);
 
 } // namespace
 } // namespace rt::qt

@@ -2,7 +2,7 @@
 // page: input as the page reports it, and what the page was asked to do read back from its
 // log. The probe paints the log's fills, pictures and borders into pixels of its own; what a
 // line or a text covers is the browser's to draw, so those pixels it does not claim to see.
-#include "testing/conformance.h"
+#include "testing/conformance_test.h"
 #include "web/page_form.h"
 
 #include <gtest/gtest.h>
@@ -247,25 +247,11 @@ private:
 class Conformance : public ::testing::TestWithParam<Row> {};
 
 TEST_P(Conformance, HoldsOnThePageBackend) {
-    const Row& row = GetParam();
     PageProbe probe;
-    const Outcome out = run(row, probe);
-    if (const std::string why = row.knownFor("web"); !why.empty()) {
-        EXPECT_NE(out.failed, "") << "known to differ (" << why << "), and holds now";
-        return;
-    }
-    EXPECT_EQ(out.failed, "") << row.says;
-    if (!out.unseen.empty())
-        GTEST_SKIP() << "the rest holds; what this probe cannot see:\n" << out.unseen;
+    expectHolds(GetParam(), probe);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kit, Conformance, ::testing::ValuesIn(rows()), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& c : n)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Kit, Conformance, ::testing::ValuesIn(rows()), testName);
 
 } // namespace
 } // namespace rt::web
